@@ -1,0 +1,102 @@
+#include "console/input.h"
+
+#include <cstring>
+
+#include "console/parse_integer.h"
+
+namespace {
+
+// Large reads let a long line be discarded at the speed of the file system.
+constexpr std::size_t kBufferSize = 128 * 1024;
+// Ctrl+Z ends input where it stands; it is never taken, so the end lasts.
+constexpr unsigned char kCtrlZ = 26;
+// A longer run of non-blank bytes is cut here and goes on as the next token.
+constexpr std::size_t kMaxToken = 32;
+
+struct Input {
+  Device device;
+  std::size_t next = 0;  // the first unread byte of data
+  std::size_t end = 0;   // one past the last buffered byte
+  bool ended = false;    // the stream has ended, for good
+  unsigned char data[kBufferSize];
+};
+
+Input g_input;
+
+/// Makes sure a byte is buffered; false at the end of input or after a failed read.
+bool Fill() {
+  Input& in = g_input;
+  if (in.next < in.end) return true;
+  if (in.ended || IoFailed()) return false;
+  IoError error;
+  const std::size_t count = in.device.read(in.device.context, in.data, kBufferSize, &error);
+  if (error.code != 0) {
+    RecordIoError(error);
+    return false;
+  }
+  if (count == 0) {
+    in.ended = true;
+    return false;
+  }
+  in.next = 0;
+  in.end = count;
+  return true;
+}
+
+}  // namespace
+
+void OpenInput(const Device& device) {
+  g_input.device = device;
+  g_input.next = g_input.end = 0;
+  g_input.ended = false;
+}
+
+int PeekInput() {
+  if (!Fill()) return kEndOfInput;
+  const unsigned char byte = g_input.data[g_input.next];
+  return byte == kCtrlZ ? kEndOfInput : byte;
+}
+
+void TakeInput() { ++g_input.next; }
+
+std::int32_t ReadInteger() {
+  if (IoFailed()) return 0;
+  int byte;
+  while ((byte = PeekInput()) != kEndOfInput && byte <= ' ') TakeInput();
+  if (byte == kEndOfInput) return 0;
+
+  char token[kMaxToken];
+  std::size_t length = 0;
+  while (length < kMaxToken && (byte = PeekInput()) != kEndOfInput && byte > ' ') {
+    token[length++] = static_cast<char>(byte);
+    TakeInput();
+  }
+  const std::optional<std::int32_t> value = ParseInteger(std::string_view(token, length));
+  if (!value) {
+    RecordIoError(IoError{kInvalidInput});
+    return 0;
+  }
+  return *value;
+}
+
+void DiscardLine() {
+  if (IoFailed()) return;
+  // A carriage return needs no case of its own: it is dropped like any other
+  // byte, and a line feed right after it ends the line.
+  Input& in = g_input;
+  while (Fill()) {
+    const unsigned char* start = in.data + in.next;
+    const std::size_t available = in.end - in.next;
+    const auto* line_feed = static_cast<const unsigned char*>(std::memchr(start, '\n', available));
+    const std::size_t line = line_feed ? static_cast<std::size_t>(line_feed - start) : available;
+    if (const void* ctrl_z = std::memchr(start, kCtrlZ, line)) {
+      in.next += static_cast<std::size_t>(static_cast<const unsigned char*>(ctrl_z) - start);
+      return;
+    }
+    if (line_feed) {
+      in.next += line + 1;
+      return;
+    }
+    in.next = in.end;
+  }
+}

@@ -1,0 +1,12 @@
+// Conversion of one input token to a number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+/// Converts `token`: an optional "+" or "-", then either decimal digits whose
+/// signed value lies in the 32-bit range, or a hexadecimal numeral after "$",
+/// "x", "X", "0x" or "0X" that fits in 32 bits, taken as a two's-complement
+/// pattern and negated after a "-". Nothing for any other token.
+std::optional<std::int32_t> ParseInteger(std::string_view token);

@@ -1,0 +1,125 @@
+#include "console/platform-posix.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+const PosixCalls& Calls(void* context) { return *static_cast<const PosixCalls*>(context); }
+
+std::size_t ReadInput(void* context, unsigned char* buffer, std::size_t size, IoError* error) {
+  for (;;) {
+    const ssize_t count = Calls(context).read(STDIN_FILENO, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno == EINTR) continue;
+    // A pipe that reports itself broken has simply ended.
+    if (errno != EPIPE) *error = TranslateErrno(errno);
+    return 0;
+  }
+}
+
+IoError WriteAll(const PosixCalls& calls, int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t count = calls.write(fd, data, size);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return TranslateErrno(errno);
+    }
+    // A write that takes nothing would repeat forever.
+    if (count == 0) return TranslateErrno(EIO);
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return IoError{};
+}
+
+IoError WriteOutput(void* context, const unsigned char* data, std::size_t size) {
+  return WriteAll(Calls(context), STDOUT_FILENO, data, size);
+}
+
+IoError QueryOutput(void* context, OutputKind* kind) {
+  struct stat info;
+  if (Calls(context).fstat(STDOUT_FILENO, &info) != 0) return TranslateErrno(errno);
+  if (S_ISCHR(info.st_mode)) {
+    *kind = OutputKind::kInteractive;
+  } else if (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode)) {
+    *kind = OutputKind::kFile;
+  } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    *kind = OutputKind::kPipe;
+  } else {
+    return IoError{kUnusableOutput};
+  }
+  return IoError{};
+}
+
+void WriteErrorOutput(void* context, const char* text, std::size_t size) {
+  // The report is the last word; if standard error fails too, nothing is left to tell.
+  (void)WriteAll(Calls(context), STDERR_FILENO, reinterpret_cast<const unsigned char*>(text), size);
+}
+
+}  // namespace
+
+const PosixCalls kSystemCalls = {::read, ::write, ::fstat};
+
+Device PosixDevice(const PosixCalls& calls) {
+  return Device{const_cast<PosixCalls*>(&calls), ReadInput, WriteOutput, QueryOutput,
+                WriteErrorOutput};
+}
+
+Device StandardDevice() { return PosixDevice(kSystemCalls); }
+
+IoError TranslateErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return IoError{2};
+    case EMFILE:
+    case ENFILE:
+      return IoError{4};
+    case EACCES:
+    case EPERM:
+      return IoError{5};
+    case ENOSPC:
+    case EDQUOT:
+      return IoError{101};
+    default:
+      return IoError{error, true};
+  }
+}
+
+std::uint32_t ClockSeed() {
+  timespec now;
+  if (clock_gettime(CLOCK_MONOTONIC, &now) == 0) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec));
+  }
+  return static_cast<std::uint32_t>(time(nullptr) * 1000);
+}
+
+std::string_view ModuleName() {
+  static char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  std::string_view name;
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
+    name = std::string_view(path, static_cast<std::size_t>(length));
+  } else {
+#ifdef __GLIBC__
+    name = program_invocation_name;
+#else
+    name = "matrix";
+#endif
+  }
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+// The linker puts the ELF header at the very start of the loaded image.
+extern "C" const char __ehdr_start;
+
+std::uint32_t ImageOffset(const void* address) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) -
+                                    reinterpret_cast<std::uintptr_t>(&__ehdr_start));
+}

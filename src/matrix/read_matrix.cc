@@ -1,0 +1,19 @@
+#include "matrix/read_matrix.h"
+
+#include "console/input.h"
+#include "console/io_error.h"
+#include "console/output.h"
+
+void ReadMatrix(Matrix& matrix, std::int32_t rows, std::int32_t columns) {
+  WriteText(u"Zadej prvky matice oddelene mezerou, novy radek=ENTER");
+  EndLine();
+  CheckIo();
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      Cell(matrix, row, column) = ReadInteger();
+      CheckIo();
+    }
+  }
+  DiscardLine();
+  CheckIo();
+}
