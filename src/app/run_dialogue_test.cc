@@ -1,0 +1,215 @@
+#include "app/run_dialogue.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "console/memory_device.h"
+
+namespace {
+
+using ::testing::MatchesRegex;
+
+const std::string kPrompts =
+    "Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej \"a\":";
+const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
+
+std::string Results(int maximum, int count) {
+  return "Maximum = " + std::to_string(maximum) + "\r\nPocet vyskytu = " + std::to_string(count) +
+         "\r\n";
+}
+
+/// A pattern for the failure report of an error of `kind` with `message`.
+std::string Report(std::string_view kind, std::string_view message) {
+  return "Exception " + std::string(kind) + " in module matrix_unit_tests at [0-9A-F]{8}\\.\r\n" +
+         std::string(message) + "\\.\r\n\r\n";
+}
+
+struct Finished {
+  int status;
+  MemoryStreams streams;
+};
+
+Finished RunWith(std::string_view input, MemoryStreams streams = {}) {
+  streams.input = input;
+  Matrix matrix{};
+  const int status = RunDialogueOn(MemoryDevice(streams), matrix);
+  return Finished{status, std::move(streams)};
+}
+
+struct CompleteRun {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+void PrintTo(const CompleteRun& c, std::ostream* os) { *os << c.name; }
+
+class CompleteRunTest : public ::testing::TestWithParam<CompleteRun> {};
+
+TEST_P(CompleteRunTest, WritesTheTranscriptAndSucceeds) {
+  const Finished run = RunWith(GetParam().input);
+  EXPECT_EQ(run.streams.output, GetParam().output);
+  EXPECT_EQ(run.streams.error_output, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogues, CompleteRunTest,
+    ::testing::Values(
+        CompleteRun{
+            "ManualEntry", "2\n3\n\n1 2 3 4\n5 6 7\n\n",
+            kPrompts + kInstruction + "\r\n  1   2   3 \r\n  4   5   6 \r\n\r\n" + Results(6, 1)},
+        CompleteRun{
+            "CrLfInput", "2\r\n3\r\n\r\n1 2 3\r\n4 5 6\r\n\r\n",
+            kPrompts + kInstruction + "\r\n  1   2   3 \r\n  4   5   6 \r\n\r\n" + Results(6, 1)},
+        CompleteRun{"UpperCaseAIsManual", "1\n2\nA\n-5 $10\n\n",
+                    kPrompts + kInstruction + "\r\n -5  16 \r\n\r\n" + Results(16, 1)},
+        CompleteRun{"SpaceBeforeAIsManual", "1\n1\n a\n9\n\n",
+                    kPrompts + kInstruction + "\r\n  9 \r\n\r\n" + Results(9, 1)},
+        CompleteRun{"SecondNumberOnTheCountLineIsDropped", "3 4\n1\n\n7\n7\n7\n\n",
+                    kPrompts + kInstruction + "\r\n  7 \r\n  7 \r\n  7 \r\n\r\n" + Results(7, 3)},
+        CompleteRun{"InputEndsAfterTheRowCount", "2\n",
+                    kPrompts + kInstruction + "\r\n\r\n\r\n\r\n" + Results(0, 0)},
+        CompleteRun{"NoInputAtAll", "", kPrompts + kInstruction + "\r\n\r\n" + Results(0, 0)},
+        CompleteRun{"InputEndsDuringEntry", "2\n2\n\n1 -2",
+                    kPrompts + kInstruction + "\r\n  1  -2 \r\n  0   0 \r\n\r\n" + Results(1, 1)},
+        CompleteRun{"CtrlZEndsInput", "2\n2\n\n1 2\x1A 3 4\n\n",
+                    kPrompts + kInstruction + "\r\n  1   2 \r\n  0   0 \r\n\r\n" + Results(2, 1)},
+        CompleteRun{"ZeroRows", "0\n3\n\nline\n",
+                    kPrompts + kInstruction + "\r\n\r\n" + Results(0, 0)},
+        CompleteRun{"NegativeColumns", "2\n-1\n\nline\n",
+                    kPrompts + kInstruction + "\r\n\r\n\r\n\r\n" + Results(0, 0)},
+        CompleteRun{"HexadecimalCounts", "$1\nx2\n\n-1 -1\n\n",
+                    kPrompts + kInstruction + "\r\n -1  -1 \r\n\r\n" + Results(-1, 2)}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RunDialogueTest, FiftyByFiftyByHandLeavesInOneWrite) {
+  std::string input = "50\n50\n\n";
+  std::string line;
+  for (int c = 1; c <= 50; ++c) line += std::to_string(c) + " ";
+  for (int r = 0; r < 50; ++r) input += line + "\n";
+  const Finished run = RunWith(input + "\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.streams.writes, 1);
+  EXPECT_THAT(run.streams.output, ::testing::EndsWith("\r\n" + Results(50, 50)));
+}
+
+TEST(RunDialogueTest, AutomaticFillingListsValuesFrom1To50) {
+  const Finished run = RunWith("2\n3\nabc\n\n");
+  ASSERT_EQ(run.status, 0);
+  const std::string& out = run.streams.output;
+  ASSERT_TRUE(out.starts_with(kPrompts + "\r\n")) << out;
+  const std::regex listing(
+      "\r\n( [ 1-5][0-9] )( [ 1-5][0-9] )( [ 1-5][0-9] )\r\n"
+      "( [ 1-5][0-9] )( [ 1-5][0-9] )( [ 1-5][0-9] )\r\n\r\n"
+      "Maximum = ([0-9]+)\r\nPocet vyskytu = ([0-9]+)\r\n");
+  std::smatch match;
+  ASSERT_TRUE(
+      std::regex_match(out.begin() + static_cast<long>(kPrompts.size()), out.end(), match, listing))
+      << out;
+  int maximum = 0, count = 0;
+  for (int i = 1; i <= 6; ++i) {
+    const int value = std::stoi(match[i]);
+    EXPECT_GE(value, 1);
+    EXPECT_LE(value, 50);
+    if (value > maximum) maximum = value, count = 0;
+    if (value == maximum) ++count;
+  }
+  EXPECT_EQ(std::stoi(match[7]), maximum);
+  EXPECT_EQ(std::stoi(match[8]), count);
+}
+
+struct FailedRun {
+  const char* name;
+  std::string input;
+  std::string output;  // everything before the failing statement
+  std::string report;  // a pattern
+};
+
+void PrintTo(const FailedRun& c, std::ostream* os) { *os << c.name; }
+
+class FailedRunTest : public ::testing::TestWithParam<FailedRun> {};
+
+TEST_P(FailedRunTest, StopsAtTheFailingStatementWithTheReport) {
+  const Finished run = RunWith(GetParam().input);
+  EXPECT_EQ(run.streams.output, GetParam().output);
+  EXPECT_THAT(run.streams.error_output, MatchesRegex(GetParam().report));
+  EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedRunTest,
+    ::testing::Values(FailedRun{"WordForRows", "abc\n3\n", "Zadej pocet radku:",
+                                Report("EInOutError", "Invalid numeric input")},
+                      FailedRun{"DecimalPointForColumns", "2\n1.5\n",
+                                "Zadej pocet radku:Zadej pocet sloupcu:",
+                                Report("EInOutError", "Invalid numeric input")},
+                      FailedRun{"RowsAboveTheMatrix", "51\n3\n",
+                                "Zadej pocet radku:", Report("ERangeError", "Range check error")},
+                      FailedRun{"ColumnsAboveTheMatrix", "3\n$7FFFFFFF\n",
+                                "Zadej pocet radku:Zadej pocet sloupcu:",
+                                Report("ERangeError", "Range check error")},
+                      FailedRun{"FillAnswerThatIsNoCharacter", "1\n1\n\xFF\n5\n", kPrompts,
+                                Report("EInOutError", "Invalid numeric input")},
+                      FailedRun{"BadCell", "2\n2\n\n1 2 2147483648 4\n", kPrompts + kInstruction,
+                                Report("EInOutError", "Invalid numeric input")},
+                      FailedRun{"LoneSignAtTheEnd", "1\n1\n\n-", kPrompts + kInstruction,
+                                Report("EInOutError", "Invalid numeric input")}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RunDialogueTest, UnwritableOutputAtTheEndIsAFailure) {
+  MemoryStreams streams;
+  streams.write_room = 10;
+  streams.write_error = IoError{101};
+  const Finished run = RunWith("1\n1\n\n5\n\n", streams);
+  EXPECT_EQ(run.streams.output, "Zadej poce");
+  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "Disk full")));
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(RunDialogueTest, TerminalThatFailsStopsAtTheFirstPrompt) {
+  MemoryStreams streams;
+  streams.kind = OutputKind::kInteractive;
+  streams.write_room = 0;
+  streams.write_error = IoError{EIO, true};
+  const Finished run = RunWith("1\n1\n\n5\n\n", streams);
+  EXPECT_EQ(run.streams.writes, 1);
+  EXPECT_EQ(run.streams.taken, 0u);
+  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "I/O error 5")));
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(RunDialogueTest, UnusableOutput) {
+  MemoryStreams streams;
+  streams.query_error = IoError{105};
+  const Finished run = RunWith("1\n1\n\n5\n\n", streams);
+  EXPECT_EQ(run.streams.output, "");
+  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "I/O error 105")));
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(RunDialogueTest, FailedReadWritesOutWhatWasPending) {
+  MemoryStreams streams;
+  streams.read_error = IoError{EISDIR, true};
+  const Finished run = RunWith("", streams);
+  EXPECT_EQ(run.streams.output, "Zadej pocet radku:");
+  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "I/O error 21")));
+  EXPECT_EQ(run.status, 1);
+}
+
+std::string Location(const std::string& report) {
+  return report.substr(report.find(" at ") + 4, 8);
+}
+
+TEST(RunDialogueTest, LocationNamesTheFailingStatement) {
+  const std::string rows = Location(RunWith("x\n").streams.error_output);
+  EXPECT_EQ(Location(RunWith("-\n").streams.error_output), rows);
+  EXPECT_NE(Location(RunWith("1\nx\n").streams.error_output), rows);
+  EXPECT_NE(Location(RunWith("51\n").streams.error_output),
+            Location(RunWith("1\n51\n").streams.error_output));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "console/output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/io_error.h"
+#include "console/memory_device.h"
+
+namespace {
+
+class OutputTest : public ::testing::Test {
+ protected:
+  void Open(OutputKind kind) {
+    streams_.kind = kind;
+    OpenConsole(MemoryDevice(streams_));
+  }
+
+  /// Runs CheckIo and returns the code it raised, or 0.
+  static int RaisedCode() {
+    try {
+      CheckIo();
+    } catch (const EInOutError& e) {
+      return e.error.code;
+    }
+    return 0;
+  }
+
+  MemoryStreams streams_;
+};
+
+struct WidthCase {
+  std::int32_t value;
+  int width;
+  const char* text;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.value << " at width " << c.width; }
+
+class WriteIntegerTest : public OutputTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(WriteIntegerTest, PadsToTheWidthAndNeverCuts) {
+  Open(OutputKind::kFile);
+  WriteInteger(GetParam().value, GetParam().width);
+  FlushOutput();
+  EXPECT_EQ(streams_.output, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, WriteIntegerTest,
+    ::testing::Values(WidthCase{0, 0, "0"}, WidthCase{7, 0, "7"}, WidthCase{-7, 0, "-7"},
+                      WidthCase{7, 3, "  7"}, WidthCase{50, 3, " 50"}, WidthCase{123, 3, "123"},
+                      WidthCase{1000, 3, "1000"}, WidthCase{-5, 3, " -5"},
+                      WidthCase{-100, 3, "-100"}, WidthCase{-99, 3, "-99"},
+                      WidthCase{2147483647, 3, "2147483647"},
+                      WidthCase{-2147483647 - 1, 0, "-2147483648"},
+                      WidthCase{-2147483647 - 1, 12, " -2147483648"},
+                      WidthCase{42, 40, "                                      42"}));
+
+TEST_F(OutputTest, WriteTextEncodesUtf8) {
+  Open(OutputKind::kFile);
+  WriteText(u"a\u00e9\u20ac\U0001F600");
+  WriteText(u"\xD800x");  // a lone surrogate has no encoding
+  FlushOutput();
+  EXPECT_EQ(streams_.output, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80?x");
+}
+
+TEST_F(OutputTest, EndLineWritesCrLf) {
+  Open(OutputKind::kFile);
+  WriteText(u"x");
+  EndLine();
+  FlushOutput();
+  EXPECT_EQ(streams_.output, "x\r\n");
+}
+
+TEST_F(OutputTest, TerminalGetsEveryStatementAtItsEnd) {
+  Open(OutputKind::kInteractive);
+  WriteText(u"Zadej:");
+  EXPECT_EQ(streams_.output, "");
+  EndWrite();
+  EXPECT_EQ(streams_.output, "Zadej:");
+  WriteInteger(5, 3);
+  EndLine();
+  EXPECT_EQ(streams_.output, "Zadej:  5\r\n");
+  EXPECT_EQ(streams_.writes, 2);
+}
+
+TEST_F(OutputTest, FileAndPipeWaitForTheEnd) {
+  for (const OutputKind kind : {OutputKind::kFile, OutputKind::kPipe}) {
+    streams_ = MemoryStreams{};
+    Open(kind);
+    for (int i = 0; i < 100; ++i) {
+      WriteText(u"line");
+      EndLine();
+    }
+    EXPECT_EQ(streams_.writes, 0);
+    FlushOutput();
+    EXPECT_EQ(streams_.writes, 1);
+    EXPECT_EQ(streams_.output.size(), 600u);
+  }
+}
+
+TEST_F(OutputTest, FullBufferGoesOutWhole) {
+  Open(OutputKind::kFile);
+  const std::u16string line(1000, u'x');
+  for (int i = 0; i < 200; ++i) WriteText(line);
+  EXPECT_GE(streams_.writes, 3);
+  FlushOutput();
+  EXPECT_EQ(streams_.output, std::string(200000, 'x'));
+}
+
+TEST_F(OutputTest, UnusableOutputRecordsItsCodeOnFirstWrite) {
+  streams_.query_error = IoError{kUnusableOutput};
+  Open(OutputKind::kFile);
+  WriteText(u"Zadej:");
+  EndWrite();
+  EXPECT_EQ(RaisedCode(), kUnusableOutput);
+  WriteText(u"more");
+  FlushOutput();
+  EXPECT_EQ(streams_.writes, 0);
+}
+
+TEST_F(OutputTest, FailedWriteRecordsItsCodeAndLosesTheStream) {
+  streams_.write_room = 3;
+  streams_.write_error = IoError{101};
+  Open(OutputKind::kInteractive);
+  WriteText(u"Zadej:");
+  EndWrite();
+  EXPECT_EQ(RaisedCode(), 101);
+  WriteText(u"more");
+  EndLine();
+  FlushOutput();
+  EXPECT_EQ(RaisedCode(), 0);
+  EXPECT_EQ(streams_.output, "Zad");
+  EXPECT_EQ(streams_.writes, 1);
+}
+
+TEST_F(OutputTest, NothingIsWrittenWhileAnErrorIsPending) {
+  Open(OutputKind::kInteractive);
+  RecordIoError(IoError{kInvalidInput});
+  WriteText(u"lost");
+  WriteInteger(1, 0);
+  EndLine();
+  FlushOutput();
+  EXPECT_EQ(streams_.output, "");
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The built program as its users run it: through pipes and files.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "process.h"
+
+namespace {
+
+using ::testing::MatchesRegex;
+
+const std::string kPrompts =
+    "Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej \"a\":";
+const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
+const std::string kManualInput = "2\n3\n\n1 2 3 4\n5 6 7\n\n";
+const std::string kManualOutput = kPrompts + kInstruction +
+                                  "\r\n  1   2   3 \r\n  4   5   6 \r\n\r\n"
+                                  "Maximum = 6\r\nPocet vyskytu = 1\r\n";
+
+TEST(DialogueProcessTest, SameBytesToAPipeAndToAFile) {
+  for (const InputFrom from : {InputFrom::kPipe, InputFrom::kFile}) {
+    for (const OutputTo to : {OutputTo::kPipe, OutputTo::kFile}) {
+      const Outcome run = RunMatrix({kManualInput, from, to});
+      EXPECT_EQ(run.output, kManualOutput);
+      EXPECT_EQ(run.error, "");
+      EXPECT_EQ(run.status, 0);
+    }
+  }
+}
+
+TEST(DialogueProcessTest, InvalidNumberEndsWithTheReport) {
+  const Outcome run = RunMatrix({"abc\n2\n\n"});
+  EXPECT_EQ(run.output, "Zadej pocet radku:");
+  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input")));
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(DialogueProcessTest, CtrlZEndsInput) {
+  const Outcome run = RunMatrix({"2\n2\n\n1 2\x1A 3 4\n"});
+  EXPECT_EQ(run.output, kPrompts + kInstruction +
+                            "\r\n  1   2 \r\n  0   0 \r\n\r\nMaximum = 2\r\nPocet vyskytu = 1\r\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(DialogueProcessTest, InputEndingAfterTheRowCount) {
+  const Outcome run = RunMatrix({"2\n"});
+  EXPECT_EQ(run.output,
+            kPrompts + kInstruction + "\r\n\r\n\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+struct CountCase {
+  const char* name;
+  std::string input;
+  std::string output_end;
+  int status;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class CountProcessTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountProcessTest, Counts) {
+  const Outcome run = RunMatrix({GetParam().input});
+  EXPECT_THAT(run.output, MatchesRegex(".*" + GetParam().output_end));
+  EXPECT_EQ(run.status, GetParam().status);
+  if (GetParam().status == 1) {
+    EXPECT_THAT(run.error, MatchesRegex(ReportPattern("ERangeError", "Range check error")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CountProcessTest,
+    ::testing::Values(
+        CountCase{"ZeroRows", "0\n5\n\n\n", "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
+        CountCase{"NegativeRows", "-1\n5\n\n\n", "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
+        CountCase{"FiftyByFifty", "50\n50\na\n\n",
+                  " \r\n\r\nMaximum = 50\r\nPocet vyskytu = [0-9]+\r\n", 0},
+        CountCase{"FiftyOneRows", "51\n5\n\n\n", "Zadej pocet radku:", 1},
+        CountCase{"FiftyOneColumns", "5\n51\n\n\n", "Zadej pocet sloupcu:", 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DialogueProcessTest, FullOutputDeviceIsAFailure) {
+  const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDevFull});
+  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Disk full")));
+  EXPECT_EQ(run.status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string TempPath(const char* what) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir ? dir : "/tmp") + "/matrix-test-" + std::to_string(getpid()) + "-" + what;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// Sets descriptor `target` of the child from `fd`, or closes it when `fd` < 0.
+void Place(int fd, int target) {
+  if (fd < 0) {
+    close(target);
+  } else if (fd != target) {
+    dup2(fd, target);
+    close(fd);
+  }
+}
+
+}  // namespace
+
+Outcome RunMatrix(const Launch& launch) {
+  // The test feeds standard input itself, and must survive a reader that left.
+  signal(SIGPIPE, SIG_IGN);
+
+  const std::string in_path = TempPath("in"), out_path = TempPath("out");
+  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
+  if (launch.from == InputFrom::kPipe && pipe2(in_pipe, O_CLOEXEC) != 0) ADD_FAILURE();
+  if ((launch.to == OutputTo::kPipe || launch.to == OutputTo::kDeadPipe) &&
+      pipe2(out_pipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE();
+  }
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) ADD_FAILURE();
+  if (launch.from == InputFrom::kFile) std::ofstream(in_path, std::ios::binary) << launch.input;
+  if (launch.to == OutputTo::kDeadPipe) {
+    close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int in = -1, out = -1;
+    switch (launch.from) {
+      case InputFrom::kPipe:
+        in = in_pipe[0];
+        break;
+      case InputFrom::kFile:
+        in = open(in_path.c_str(), O_RDONLY);
+        break;
+      case InputFrom::kClosed:
+        break;
+      case InputFrom::kDirectory:
+        in = open("/", O_RDONLY | O_DIRECTORY);
+        break;
+      case InputFrom::kDevNull:
+        in = open("/dev/null", O_RDONLY);
+        break;
+    }
+    switch (launch.to) {
+      case OutputTo::kPipe:
+      case OutputTo::kDeadPipe:
+        out = out_pipe[1];
+        break;
+      case OutputTo::kFile:
+        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+      case OutputTo::kClosed:
+        break;
+      case OutputTo::kDevFull:
+        out = open("/dev/full", O_WRONLY);
+        break;
+      case OutputTo::kDirectory:
+        out = open("/", O_RDONLY | O_DIRECTORY);
+        break;
+    }
+    Place(err_pipe[1], 2);
+    Place(in, 0);
+    Place(out, 1);
+    signal(SIGPIPE, SIG_DFL);
+    execl(MATRIX_BINARY, MATRIX_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  if (in_pipe[0] >= 0) close(in_pipe[0]);
+  if (out_pipe[1] >= 0) close(out_pipe[1]);
+  close(err_pipe[1]);
+
+  Outcome outcome;
+  std::size_t fed = 0;
+  int feed = in_pipe[1];
+  if (feed >= 0) fcntl(feed, F_SETFL, O_NONBLOCK);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (int open_ends = 1 + (out_pipe[0] >= 0); open_ends > 0 || feed >= 0;) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the program did not end within a minute";
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (feed >= 0 && fed == launch.input.size()) {
+      close(feed);
+      feed = -1;
+      continue;
+    }
+    pollfd fds[3] = {{err_pipe[0], POLLIN, 0}, {out_pipe[0], POLLIN, 0}, {feed, POLLOUT, 0}};
+    if (poll(fds, 3, 1000) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (i == 0 ? outcome.error : outcome.output).append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        (i == 0 ? err_pipe[0] : out_pipe[0]) = -1;
+        --open_ends;
+      }
+    }
+    if (feed >= 0 && fds[2].revents != 0) {
+      const ssize_t n = write(feed, launch.input.data() + fed, launch.input.size() - fed);
+      if (n > 0) {
+        fed += static_cast<std::size_t>(n);
+      } else if (errno != EAGAIN) {  // the program stopped reading
+        close(feed);
+        feed = -1;
+      }
+    }
+  }
+  for (const int fd : {err_pipe[0], out_pipe[0], feed}) {
+    if (fd >= 0) close(fd);
+  }
+
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  if (launch.to == OutputTo::kFile) outcome.output = ReadFile(out_path);
+  unlink(in_path.c_str());
+  unlink(out_path.c_str());
+  return outcome;
+}
+
+std::string ReportPattern(const std::string& kind, const std::string& message) {
+  return "Exception " + kind + " in module matrix at [0-9A-F]{8}\\.\r\n" + message + "\\.\r\n\r\n";
+}

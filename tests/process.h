@@ -1,0 +1,30 @@
+// Running the built matrix program as a separate process with its standard
+// streams set up as a test needs them.
+#pragma once
+
+#include <string>
+
+/// Where the program's standard input comes from.
+enum class InputFrom { kPipe, kFile, kClosed, kDirectory, kDevNull };
+
+/// Where the program's standard output goes.
+enum class OutputTo { kPipe, kFile, kClosed, kDevFull, kDirectory, kDeadPipe };
+
+struct Launch {
+  std::string input;  ///< The bytes standard input holds (pipe or file).
+  InputFrom from = InputFrom::kPipe;
+  OutputTo to = OutputTo::kPipe;
+};
+
+struct Outcome {
+  std::string output;  ///< Standard output (pipe or file).
+  std::string error;   ///< Standard error.
+  int status = -1;     ///< The exit status, or -1 when a signal ended it.
+  int signal = 0;      ///< The signal that ended it, or 0.
+};
+
+/// Runs the program once as `launch` says and waits for it (at most a minute).
+Outcome RunMatrix(const Launch& launch);
+
+/// A pattern for the failure report of an error of `kind` with `message`.
+std::string ReportPattern(const std::string& kind, const std::string& message);
