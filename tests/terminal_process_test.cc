@@ -1,0 +1,116 @@
+// The built program at a terminal: a pseudo-terminal stands in for the user's.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+class TerminalProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    const std::string terminal = ptsname(master_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // A session of its own makes the terminal the controlling one.
+      setsid();
+      const int fd = open(terminal.c_str(), O_RDWR);
+      dup2(fd, 0);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      close(fd);
+      close(master_);
+      execl(MATRIX_BINARY, MATRIX_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  void TearDown() override {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+
+  /// Reads what the terminal shows until `text` has appeared; false if it
+  /// does not within ten seconds.
+  bool WaitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (screen_.find(text, seen_) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd fd = {master_, POLLIN, 0};
+      if (poll(&fd, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      screen_.append(buffer, static_cast<std::size_t>(n));
+    }
+    seen_ = screen_.find(text, seen_) + text.size();
+    return true;
+  }
+
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string screen_;
+  std::size_t seen_ = 0;
+};
+
+TEST_F(TerminalProcessTest, EveryPromptIsShownBeforeTheAnswerAndTheEndWaitsForEnter) {
+  // Nothing is typed until the prompt asking for it is on the screen.
+  ASSERT_TRUE(WaitFor("Zadej pocet radku:")) << screen_;
+  Type("2\n");
+  ASSERT_TRUE(WaitFor("Zadej pocet sloupcu:")) << screen_;
+  Type("3\n");
+  ASSERT_TRUE(WaitFor("Pro plneni automaticky zadej \"a\":")) << screen_;
+  Type("\n");
+  ASSERT_TRUE(WaitFor("Zadej prvky matice oddelene mezerou, novy radek=ENTER")) << screen_;
+  Type("1 2 3\n4 5 6\n");
+  ASSERT_TRUE(WaitFor("  1   2   3 ")) << screen_;
+  ASSERT_TRUE(WaitFor("  4   5   6 ")) << screen_;
+  ASSERT_TRUE(WaitFor("Maximum = 6")) << screen_;
+  ASSERT_TRUE(WaitFor("Pocet vyskytu = 1")) << screen_;
+
+  // The program now waits for Enter: a moment later it is still there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, WNOHANG), 0) << "ended without waiting for Enter";
+  Type("\n");
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(TerminalProcessTest, EmptyAnswerToTheFillPromptKeepsTheNextLine) {
+  ASSERT_TRUE(WaitFor("radku:"));
+  Type("1\n");
+  ASSERT_TRUE(WaitFor("sloupcu:"));
+  Type("1\n");
+  ASSERT_TRUE(WaitFor("\"a\":"));
+  Type("\n");
+  ASSERT_TRUE(WaitFor("ENTER"));
+  Type("42\n");
+  ASSERT_TRUE(WaitFor("Maximum = 42")) << screen_;
+  Type("\n");
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
