@@ -1,13 +1,15 @@
 #include "console/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/parse_integer.h"
 
 namespace {
 
-// Large reads let a long line be discarded at the speed of the file system.
-constexpr std::size_t kBufferSize = 128 * 1024;
+// Large reads let a long line be discarded as fast as the system can hand it
+// over; this size measured best, and untouched it costs no memory.
+constexpr std::size_t kBufferSize = 512 * 1024;
 // Ctrl+Z ends input where it stands; it is never taken, so the end lasts.
 constexpr unsigned char kCtrlZ = 26;
 // A longer run of non-blank bytes is cut here and goes on as the next token.
@@ -43,6 +45,17 @@ bool Fill() {
   return true;
 }
 
+/// Converts a token that runs on past the buffered bytes, taking it a byte at a time.
+std::optional<std::int32_t> ParseGatheredToken() {
+  char token[kMaxToken];
+  std::size_t length = 0;
+  for (int byte; length < kMaxToken && (byte = PeekInput()) != kEndOfInput && byte > ' ';
+       TakeInput()) {
+    token[length++] = static_cast<char>(byte);
+  }
+  return ScanToken(std::string_view(token, length)).value;
+}
+
 }  // namespace
 
 void OpenInput(const Device& device) {
@@ -61,17 +74,29 @@ void TakeInput() { ++g_input.next; }
 
 std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
-  int byte;
-  while ((byte = PeekInput()) != kEndOfInput && byte <= ' ') TakeInput();
-  if (byte == kEndOfInput) return 0;
-
-  char token[kMaxToken];
-  std::size_t length = 0;
-  while (length < kMaxToken && (byte = PeekInput()) != kEndOfInput && byte > ' ') {
-    token[length++] = static_cast<char>(byte);
-    TakeInput();
+  Input& in = g_input;
+  for (;;) {
+    if (!Fill()) return 0;
+    const unsigned char* byte = in.data + in.next;
+    const unsigned char* const end = in.data + in.end;
+    while (byte != end && *byte <= ' ' && *byte != kCtrlZ) ++byte;
+    in.next = static_cast<std::size_t>(byte - in.data);
+    if (byte == end) continue;
+    if (*byte == kCtrlZ) return 0;
+    break;
   }
-  const std::optional<std::int32_t> value = ParseInteger(std::string_view(token, length));
+
+  // Most tokens lie whole in the buffer and are converted where they are.
+  const std::size_t available = in.end - in.next;
+  const Token token = ScanToken(std::string_view(reinterpret_cast<const char*>(in.data + in.next),
+                                                 std::min(available, kMaxToken)));
+  std::optional<std::int32_t> value;
+  if (token.length < available || token.length == kMaxToken) {
+    in.next += token.length;
+    value = token.value;
+  } else {
+    value = ParseGatheredToken();
+  }
   if (!value) {
     RecordIoError(IoError{kInvalidInput});
     return 0;

@@ -17,8 +17,7 @@ bool IoFailed() { return g_pending.code != 0; }
 void ClearIoError() { g_pending = IoError{}; }
 
 // Never inlined, so that the return address names the statement that called it.
-[[gnu::noinline]] void CheckIo() {
-  if (g_pending.code == 0) return;
+[[gnu::noinline]] void RaiseIoError() {
   const IoError error = g_pending;
   g_pending = IoError{};
   throw EInOutError{error, ImageOffset(__builtin_return_address(0))};

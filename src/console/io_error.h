@@ -31,6 +31,12 @@ bool IoFailed();
 /// Forgets any pending error.
 void ClearIoError();
 
+/// Raises the pending error as EInOutError located at the caller, and
+/// forgets it.
+[[noreturn]] void RaiseIoError();
+
 /// Ends a statement: raises the pending error, if any, as EInOutError located
-/// at the caller.
-void CheckIo();
+/// at the statement. Always inlined, so that the location is the statement's.
+[[gnu::always_inline]] inline void CheckIo() {
+  if (IoFailed()) RaiseIoError();
+}

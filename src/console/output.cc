@@ -42,25 +42,28 @@ void Flush() {
   }
 }
 
-void Put(const void* bytes, std::size_t size) {
+/// Makes room for `size` bytes (at most kBufferSize), writing out a buffer
+/// too full to take them, and returns where they go; null once the output is
+/// lost. Commit says how many were written.
+unsigned char* Room(std::size_t size) {
   Output& out = g_output;
-  const auto* from = static_cast<const unsigned char*>(bytes);
-  while (size > 0) {
-    if (out.length == kBufferSize) Flush();
-    if (out.state != State::kOpen) return;
-    const std::size_t part = std::min(size, kBufferSize - out.length);
-    std::memcpy(out.data + out.length, from, part);
-    out.length += part;
-    from += part;
-    size -= part;
-  }
+  if (kBufferSize - out.length < size) Flush();
+  return out.state == State::kOpen ? out.data + out.length : nullptr;
+}
+
+void Commit(const unsigned char* end) {
+  g_output.length = static_cast<std::size_t>(end - g_output.data);
 }
 
 void PutSpaces(int count) {
-  static constexpr char kSpaces[] = "                                ";
-  constexpr int kChunk = sizeof kSpaces - 1;
-  for (; count > 0; count -= kChunk)
-    Put(kSpaces, static_cast<std::size_t>(std::min(count, kChunk)));
+  while (count > 0) {
+    const std::size_t part = std::min(static_cast<std::size_t>(count), kBufferSize);
+    unsigned char* const room = Room(part);
+    if (room == nullptr) return;
+    std::memset(room, ' ', part);
+    Commit(room + part);
+    count -= static_cast<int>(part);
+  }
 }
 
 /// Encodes the character at `text[*i]` (two units for a surrogate pair) as
@@ -105,32 +108,70 @@ void OpenOutput(const Device& device) {
 
 void WriteText(std::u16string_view text) {
   if (IoFailed() || !Open()) return;
+  // Three bytes a unit are enough for any text, a pair taking four for two;
+  // the one spare byte keeps room for a whole character at every step.
   for (std::size_t i = 0; i < text.size();) {
-    unsigned char bytes[4];
-    Put(bytes, EncodeUtf8(text, &i, bytes));
+    const std::size_t size = std::min((text.size() - i) * 3 + 1, kBufferSize);
+    unsigned char* const room = Room(size);
+    if (room == nullptr) return;
+    unsigned char* end = room;
+    while (i < text.size() && room + size - end >= 4) {
+      if (text[i] < 0x80) {
+        *end++ = static_cast<unsigned char>(text[i++]);
+      } else {
+        end += EncodeUtf8(text, &i, end);
+      }
+    }
+    Commit(end);
   }
 }
 
 void WriteInteger(std::int32_t value, int width) {
   if (IoFailed() || !Open()) return;
-  // Digits are made from the back; the magnitude is unsigned so that the
-  // smallest value negates safely.
-  char digits[11];
-  char* first = std::end(digits);
-  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : value;
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  // The field is made in a line of spaces, digits from the back; 32 bytes are
+  // then moved whole, which is cheaper than moving just the field's length.
+  constexpr int kField = 32;
+  char line[2 * kField];
+  std::memset(line, ' ', sizeof line);
+  char* first = line + kField;
+  // The magnitude is unsigned, so that the smallest value negates safely.
+  std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  // Two digits a step halve the divisions.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; magnitude >= 100; magnitude /= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + magnitude % 100 * 2, 2);
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + magnitude * 2, 2);
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
   if (value < 0) *--first = '-';
-  const auto length = static_cast<int>(std::end(digits) - first);
-  PutSpaces(width - length);
-  Put(first, static_cast<std::size_t>(length));
+  const int length = static_cast<int>(line + kField - first);
+  int field = std::max(width, length);
+  if (field > kField) {
+    PutSpaces(field - length);
+    field = length;
+  }
+  unsigned char* const room = Room(kField);
+  if (room == nullptr) return;
+  std::memcpy(room, line + kField - field, kField);
+  Commit(room + field);
 }
 
 void EndLine() {
   if (IoFailed() || !Open()) return;
-  Put("\r\n", 2);
+  unsigned char* const room = Room(2);
+  if (room == nullptr) return;
+  room[0] = '\r';
+  room[1] = '\n';
+  Commit(room + 2);
   EndWrite();
 }
 

@@ -1,59 +1,69 @@
 #include "console/parse_integer.h"
 
+#include <array>
+
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+constexpr std::uint8_t kNotHex = 0xFF;
 
-/// The length of the hexadecimal prefix that `digits` starts with, or 0.
-std::size_t HexPrefixLength(std::string_view digits) {
-  if (digits.starts_with('$') || digits.starts_with('x') || digits.starts_with('X')) return 1;
-  if (digits.starts_with("0x") || digits.starts_with("0X")) return 2;
-  return 0;
-}
-
-std::optional<std::uint32_t> ParseHex(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : digits) {
-    const int digit = HexDigitValue(c);
-    // Leading zeros are free; a ninth significant digit would not fit.
-    if (digit < 0 || value > 0x0FFFFFFFu) return std::nullopt;
-    value = value << 4 | static_cast<std::uint32_t>(digit);
+/// The value of every byte as a hexadecimal digit, or kNotHex.
+constexpr std::array<std::uint8_t, 256> kHexValue = [] {
+  std::array<std::uint8_t, 256> table{};
+  table.fill(kNotHex);
+  for (int i = 0; i < 10; ++i) table['0' + i] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    table['a' + i] = table['A' + i] = static_cast<std::uint8_t>(10 + i);
   }
-  return value;
-}
+  return table;
+}();
 
-std::optional<std::uint32_t> ParseDecimal(std::string_view digits, std::uint32_t limit) {
-  if (digits.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint32_t>(c - '0');
-    if (value > (limit - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsX(char c) { return c == 'x' || c == 'X'; }
+
+/// The token that failed to convert at `p`: it still takes its bytes.
+Token Rejected(const char* begin, const char* p, const char* end) {
+  while (p != end && !IsBlank(*p)) ++p;
+  return Token{std::nullopt, static_cast<std::size_t>(p - begin)};
 }
 
 }  // namespace
 
-std::optional<std::int32_t> ParseInteger(std::string_view token) {
-  const bool negative = token.starts_with('-');
-  if (negative || token.starts_with('+')) token.remove_prefix(1);
+Token ScanToken(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
 
-  std::optional<std::uint32_t> magnitude;
-  if (const std::size_t prefix = HexPrefixLength(token); prefix > 0) {
-    magnitude = ParseHex(token.substr(prefix));
+  // Checked at every digit, the value never gets past 16 times its limit
+  // plus a digit, which 64 bits hold with room to spare.
+  std::uint64_t value = 0;
+  if (p != end && (*p == '$' || IsX(*p) || (*p == '0' && end - p > 1 && IsX(p[1])))) {
+    p += *p == '0' ? 2 : 1;
+    if (p == end || IsBlank(*p)) return Rejected(begin, p, end);
+    for (; p != end && !IsBlank(*p); ++p) {
+      const std::uint8_t digit = kHexValue[static_cast<unsigned char>(*p)];
+      // Leading zeros are free; a ninth significant digit does not fit.
+      if (digit == kNotHex) return Rejected(begin, p, end);
+      value = value << 4 | digit;
+      if (value > 0xFFFFFFFFu) return Rejected(begin, p, end);
+    }
   } else {
-    magnitude = ParseDecimal(token, negative ? 2147483648u : 2147483647u);
+    if (p == end || IsBlank(*p)) return Rejected(begin, p, end);
+    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+    for (; p != end; ++p) {
+      const auto digit = static_cast<unsigned char>(*p - '0');
+      if (digit > 9) {
+        if (IsBlank(*p)) break;
+        return Rejected(begin, p, end);
+      }
+      value = value * 10 + digit;
+      if (value > limit) return Rejected(begin, p, end);
+    }
   }
-  if (!magnitude) return std::nullopt;
-  // Unsigned negation and the conversion both wrap, which is exactly what a
-  // negated two's-complement pattern such as -$80000000 needs.
-  return static_cast<std::int32_t>(negative ? 0u - *magnitude : *magnitude);
+  // A hexadecimal numeral is a two's-complement pattern: unsigned negation
+  // and the conversion both wrap, so -$80000000 stays -2147483648.
+  const auto bits = static_cast<std::uint32_t>(value);
+  return Token{static_cast<std::int32_t>(negative ? 0u - bits : bits),
+               static_cast<std::size_t>(p - begin)};
 }

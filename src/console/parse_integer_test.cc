@@ -42,10 +42,39 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ParseIntegerRejects,
                              // A sign or a prefix with nothing after it.
                              "", "-", "+", "$", "x", "0x", "-0X", "+$",
                              // Other characters anywhere.
-                             "12abc", "abc", "1.5", "1,5", "--1", "+-1", "1-", "$1g", "0x1 ",
-                             "00x1", "1x1", "$-1", "\xc3\xa9",
+                             "12abc", "abc", "1.5", "1,5", "--1", "+-1", "1-", "$1g", "00x1", "1x1",
+                             "$-1", "\xc3\xa9",
                              // Outside the limits, at the first step past them.
                              "2147483648", "-2147483649", "99999999999", "$100000000",
                              "-$100000000", "0x123456789"));
+
+struct Scanned {
+  std::string text;
+  std::optional<std::int32_t> value;
+  std::size_t length;
+};
+
+void PrintTo(const Scanned& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
+
+class ScanTokenTest : public ::testing::TestWithParam<Scanned> {};
+
+// A token ends at the first byte up to 32, and takes all its bytes even when
+// it does not convert, so that reading goes on after it.
+TEST_P(ScanTokenTest, TakesTheTokenUpToABlank) {
+  const Token token = ScanToken(GetParam().text);
+  EXPECT_EQ(token.value, GetParam().value);
+  EXPECT_EQ(token.length, GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ScanTokenTest,
+    ::testing::Values(Scanned{"0x1 2", 1, 3}, Scanned{"-7\n", -7, 2}, Scanned{"12\x1A", 12, 2},
+                      Scanned{"5\x01", 5, 1}, Scanned{"12ab 3", std::nullopt, 4},
+                      Scanned{"99999999999 1", std::nullopt, 11},
+                      Scanned{"$123456789\t", std::nullopt, 10}, Scanned{"$ 1", std::nullopt, 1},
+                      Scanned{"- 1", std::nullopt, 1}, Scanned{" 1", std::nullopt, 0},
+                      Scanned{"\xA0"
+                              "1 ",
+                              std::nullopt, 2}));
 
 }  // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Whole-process cost of the release binary on a 50 x 50 manual dialogue
+# (stdin from a file, stdout to a file): instructions, wall time against cat,
+# peak memory, system calls; then discarding a 1 GiB line against cat.
+# Usage: bench/whole_process.sh [path/to/matrix]   (default build/release/matrix)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+binary=${1:-$here/../build/release/matrix}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 "$here/make_input.py" >"$work/in.txt"
+echo "input: $(wc -c <"$work/in.txt") bytes, binary: $binary"
+
+valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$binary" <"$work/in.txt" \
+  >"$work/out.txt" 2>"$work/cg.err"
+echo "instructions (callgrind, whole process): $(sed -n 's/.*Collected : //p' "$work/cg.err")"
+
+# Wall time: many runs of each, the best of three rounds.
+runs=200
+best() {
+  local best_ns=0
+  for _ in 1 2 3; do
+    local start end
+    start=$(date +%s%N)
+    for ((i = 0; i < runs; i++)); do "$@" <"$work/in.txt" >"$work/out.txt"; done
+    end=$(date +%s%N)
+    local ns=$(((end - start) / runs))
+    if ((best_ns == 0 || ns < best_ns)); then best_ns=$ns; fi
+  done
+  echo "$best_ns"
+}
+matrix_ns=$(best "$binary")
+cat_ns=$(best cat)
+echo "wall time a run: matrix $((matrix_ns / 1000)) us, cat $((cat_ns / 1000)) us," \
+  "ratio $(python3 -c "print(f'{$matrix_ns / $cat_ns:.2f}')")"
+
+peak=$(/usr/bin/time -f %M "$binary" <"$work/in.txt" 2>&1 >"$work/out.txt" | tail -n 1)
+echo "peak resident memory: $peak KiB"
+
+strace -f -c -o "$work/strace.txt" "$binary" <"$work/in.txt" >"$work/out.txt"
+reads=$(awk '$NF == "read" {print $4}' "$work/strace.txt")
+writes=$(awk '$NF == "write" {print $4}' "$work/strace.txt")
+echo "system calls: ${reads:-0} read, ${writes:-0} write"
+
+# A 1 GiB line after the last value, discarded by the final DiscardLine.
+{
+  printf '1\n1\n\n7 '
+  head -c $((1 << 30)) /dev/zero | tr '\0' 'x'
+  printf '\n'
+} >"$work/long.txt"
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" <"$work/long.txt" >/dev/null
+  end=$(date +%s%N)
+  echo $((end - start))
+}
+cat "$work/long.txt" >/dev/null  # into the page cache first
+# The best of seven runs each, taken in turns, so that both see the same machine.
+matrix_long=0 cat_long=0
+for _ in 1 2 3 4 5 6 7; do
+  m=$(seconds "$binary") c=$(seconds cat)
+  if ((matrix_long == 0 || m < matrix_long)); then matrix_long=$m; fi
+  if ((cat_long == 0 || c < cat_long)); then cat_long=$c; fi
+done
+python3 - "$matrix_long" "$cat_long" <<'PY'
+import sys
+matrix_ns, cat_ns = int(sys.argv[1]), int(sys.argv[2])
+gib = (1 << 30) / 1e9
+print(f"1 GiB line: matrix {gib / (matrix_ns / 1e9):.2f} GB/s, cat {gib / (cat_ns / 1e9):.2f} GB/s,"
+      f" ratio {matrix_ns / cat_ns:.2f}")
+PY
