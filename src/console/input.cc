@@ -17,7 +17,8 @@ constexpr std::size_t kMaxToken = 32;
 
 struct Input {
   Device device;
-  std::size_t next = 0;  // the first unread byte of data
+  std::uint64_t before = 0;  // bytes taken before the buffered ones
+  std::size_t next = 0;      // the first unread byte of data
   std::size_t end = 0;   // one past the last buffered byte
   bool ended = false;    // the stream has ended, for good
   unsigned char data[kBufferSize];
@@ -40,6 +41,7 @@ bool Fill() {
     in.ended = true;
     return false;
   }
+  in.before += in.end;
   in.next = 0;
   in.end = count;
   return true;
@@ -60,6 +62,7 @@ std::optional<std::int32_t> ParseGatheredToken() {
 
 void OpenInput(const Device& device) {
   g_input.device = device;
+  g_input.before = 0;
   g_input.next = g_input.end = 0;
   g_input.ended = false;
 }
@@ -71,6 +74,8 @@ int PeekInput() {
 }
 
 void TakeInput() { ++g_input.next; }
+
+std::uint64_t InputTaken() { return g_input.before + g_input.next; }
 
 std::int32_t ReadInteger() {
   if (IoFailed()) return 0;

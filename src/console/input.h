@@ -26,3 +26,6 @@ int PeekInput();
 
 /// Takes the byte that PeekInput returned; only after it returned a byte.
 void TakeInput();
+
+/// How many bytes of standard input have been taken so far.
+std::uint64_t InputTaken();

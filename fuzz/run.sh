@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets and runs each for a bounded time over a copy of its
+# seed corpus. Exits non-zero on any finding; a finding's input is left in
+# build/fuzz/findings/ and belongs in the ordinary tests as a regression case.
+# Usage: fuzz/run.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+mkdir -p build/fuzz/findings
+status=0
+for target in console_reader dialogue; do
+  corpus=build/fuzz/corpus/$target
+  mkdir -p "$corpus"
+  cp fuzz/corpus/$target/* "$corpus/"
+  echo "== $target: $seconds s"
+  if ! build/fuzz/${target}_fuzzer "$corpus" -max_total_time="$seconds" -max_len=4096 \
+      -print_final_stats=1 -artifact_prefix=build/fuzz/findings/$target- \
+      2>build/fuzz/$target.log; then
+    status=1
+    tail -n 40 build/fuzz/$target.log
+  fi
+  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' build/fuzz/$target.log || true
+  echo "corpus: $(ls "$corpus" | wc -l) inputs"
+done
+exit $status
