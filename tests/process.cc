@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +37,40 @@ void Place(int fd, int target) {
   }
 }
 
+/// The bytes standard input gets: the input, then the filler.
+class Feed {
+ public:
+  explicit Feed(const Launch& launch)
+      : launch_(launch),
+        block_(1 << 20, launch.filler),
+        total_(launch.input.size() + launch.filler_bytes) {}
+
+  bool Done() const { return fed_ == total_; }
+
+  std::string_view Next() const {
+    if (fed_ < launch_.input.size()) return std::string_view(launch_.input).substr(fed_);
+    return std::string_view(block_).substr(0,
+                                           std::min<std::uint64_t>(block_.size(), total_ - fed_));
+  }
+
+  void Advance(std::size_t count) { fed_ += count; }
+
+ private:
+  const Launch& launch_;
+  const std::string block_;
+  const std::uint64_t total_;
+  std::uint64_t fed_ = 0;
+};
+
 }  // namespace
+
+bool UnderMemcheck() {
+#ifdef MATRIX_MEMCHECK
+  return true;
+#else
+  return false;
+#endif
+}
 
 Outcome RunMatrix(const Launch& launch) {
   // The test feeds standard input itself, and must survive a reader that left.
@@ -96,7 +130,13 @@ Outcome RunMatrix(const Launch& launch) {
     Place(in, 0);
     Place(out, 1);
     signal(SIGPIPE, SIG_DFL);
-    execl(MATRIX_BINARY, MATRIX_BINARY, static_cast<char*>(nullptr));
+    if (UnderMemcheck()) {
+      execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
+             "--errors-for-leak-kinds=definite,indirect", MATRIX_BINARY,
+             static_cast<char*>(nullptr));
+    } else {
+      execl(MATRIX_BINARY, MATRIX_BINARY, static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
 
@@ -105,17 +145,17 @@ Outcome RunMatrix(const Launch& launch) {
   close(err_pipe[1]);
 
   Outcome outcome;
-  std::size_t fed = 0;
+  Feed input(launch);
   int feed = in_pipe[1];
   if (feed >= 0) fcntl(feed, F_SETFL, O_NONBLOCK);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
   for (int open_ends = 1 + (out_pipe[0] >= 0); open_ends > 0 || feed >= 0;) {
     if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the program did not end within a minute";
+      ADD_FAILURE() << "the program did not end within three minutes";
       kill(pid, SIGKILL);
       break;
     }
-    if (feed >= 0 && fed == launch.input.size()) {
+    if (feed >= 0 && input.Done()) {
       close(feed);
       feed = -1;
       continue;
@@ -135,9 +175,10 @@ Outcome RunMatrix(const Launch& launch) {
       }
     }
     if (feed >= 0 && fds[2].revents != 0) {
-      const ssize_t n = write(feed, launch.input.data() + fed, launch.input.size() - fed);
+      const std::string_view next = input.Next();
+      const ssize_t n = write(feed, next.data(), next.size());
       if (n > 0) {
-        fed += static_cast<std::size_t>(n);
+        input.Advance(static_cast<std::size_t>(n));
       } else if (errno != EAGAIN) {  // the program stopped reading
         close(feed);
         feed = -1;
@@ -149,7 +190,9 @@ Outcome RunMatrix(const Launch& launch) {
   }
 
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  outcome.peak_kib = usage.ru_maxrss;
   if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   if (launch.to == OutputTo::kFile) outcome.output = ReadFile(out_path);

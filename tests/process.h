@@ -2,6 +2,7 @@
 // streams set up as a test needs them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 /// Where the program's standard input comes from.
@@ -14,6 +15,8 @@ struct Launch {
   std::string input;  ///< The bytes standard input holds (pipe or file).
   InputFrom from = InputFrom::kPipe;
   OutputTo to = OutputTo::kPipe;
+  char filler = 'x';               ///< Fed through a pipe after `input`,
+  std::uint64_t filler_bytes = 0;  ///< this many times.
 };
 
 struct Outcome {
@@ -21,9 +24,14 @@ struct Outcome {
   std::string error;   ///< Standard error.
   int status = -1;     ///< The exit status, or -1 when a signal ended it.
   int signal = 0;      ///< The signal that ended it, or 0.
+  long peak_kib = 0;   ///< Its peak resident memory.
 };
 
-/// Runs the program once as `launch` says and waits for it (at most a minute).
+/// Whether the program runs under valgrind's memcheck, which reports its
+/// findings as exit status 99.
+bool UnderMemcheck();
+
+/// Runs the program once as `launch` says and waits for it (at most three minutes).
 Outcome RunMatrix(const Launch& launch);
 
 /// A pattern for the failure report of an error of `kind` with `message`.

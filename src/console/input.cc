@@ -19,8 +19,8 @@ struct Input {
   Device device;
   std::uint64_t before = 0;  // bytes taken before the buffered ones
   std::size_t next = 0;      // the first unread byte of data
-  std::size_t end = 0;   // one past the last buffered byte
-  bool ended = false;    // the stream has ended, for good
+  std::size_t end = 0;       // one past the last buffered byte
+  bool ended = false;        // the stream has ended, for good
   unsigned char data[kBufferSize];
 };
 

@@ -32,8 +32,10 @@ bool IoFailed();
 void ClearIoError();
 
 /// Raises the pending error as EInOutError located at the caller, and
-/// forgets it.
-[[noreturn]] void RaiseIoError();
+/// forgets it. Not declared noreturn on purpose: compilers merge the calls of
+/// several statements to a noreturn function into one, and the location with
+/// them; a call that returns to its statement cannot be merged.
+void RaiseIoError();
 
 /// Ends a statement: raises the pending error, if any, as EInOutError located
 /// at the statement. Always inlined, so that the location is the statement's.

@@ -1,0 +1,177 @@
+// The built program with hostile input and failing streams: every run ends
+// with exit 0 after a complete dialogue, or with the report and exit 1.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/run_dialogue.h"
+#include "console/memory_device.h"
+#include "process.h"
+
+namespace {
+
+using ::testing::MatchesRegex;
+
+const std::string kPrompts =
+    "Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej \"a\":";
+const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
+const std::string kManualInput = "2\n3\n\n1 2 3 4\n5 6 7\n\n";
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MATRIX_SANITIZED 1
+#endif
+#endif
+#ifdef __SANITIZE_ADDRESS__
+#define MATRIX_SANITIZED 1
+#endif
+
+bool Sanitized() {
+#ifdef MATRIX_SANITIZED
+  return true;
+#else
+  return false;
+#endif
+}
+
+struct StreamCase {
+  const char* name;
+  InputFrom from;
+  OutputTo to;
+  std::string output;
+  std::string message;  // the report's second line, or empty for a complete run
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamFaultTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamFaultTest, EndsAsTheRulesSay) {
+  const StreamCase& c = GetParam();
+  const Outcome run = RunMatrix({kManualInput, c.from, c.to});
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.signal, 0);
+  if (c.message.empty()) {
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.status, 0);
+  } else {
+    EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", c.message)));
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamFaultTest,
+    ::testing::Values(
+        StreamCase{"OutputClosed", InputFrom::kPipe, OutputTo::kClosed, "", "I/O error 9"},
+        StreamCase{"OutputOnADirectory", InputFrom::kPipe, OutputTo::kDirectory, "",
+                   "I/O error 105"},
+        StreamCase{"OutputOnAFullDevice", InputFrom::kPipe, OutputTo::kDevFull, "", "Disk full"},
+        StreamCase{"InputClosed", InputFrom::kClosed, OutputTo::kPipe,
+                   "Zadej pocet radku:", "I/O error 9"},
+        StreamCase{"InputADirectory", InputFrom::kDirectory, OutputTo::kPipe,
+                   "Zadej pocet radku:", "I/O error 21"},
+        StreamCase{"InputEmpty", InputFrom::kDevNull, OutputTo::kPipe,
+                   kPrompts + kInstruction + "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FaultProcessTest, ReaderThatLeftEndsItWithSigpipe) {
+  const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDeadPipe});
+  EXPECT_EQ(run.signal, UnderMemcheck() ? 0 : SIGPIPE);
+  EXPECT_NE(run.status, 0);
+}
+
+TEST(FaultProcessTest, InputOfOnlyCtrlZIsAnEmptyInput) {
+  const Outcome run = RunMatrix({"\x1A"});
+  EXPECT_EQ(run.output, kPrompts + kInstruction + "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+struct CountCase {
+  const char* name;
+  std::string input;
+  bool refused;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class CountFaultTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountFaultTest, HugeCountsAreRefusedAndNegativeOnesEmpty) {
+  const Outcome run = RunMatrix({GetParam().input});
+  EXPECT_EQ(run.signal, 0);
+  if (GetParam().refused) {
+    EXPECT_THAT(run.error, MatchesRegex(ReportPattern("ERangeError", "Range check error")));
+    EXPECT_EQ(run.status, 1);
+  } else {
+    EXPECT_THAT(run.output, ::testing::EndsWith("\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n"));
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CountFaultTest,
+    ::testing::Values(CountCase{"LargestRows", "2147483647\n1\n\n\n", true},
+                      CountCase{"LargestColumns", "1\n2147483647\n\n\n", true},
+                      CountCase{"SmallestRows", "-2147483648\n1\n\n\n", false},
+                      CountCase{"SmallestColumns", "1\n-2147483648\n\n\n", false},
+                      CountCase{"FiftyOneRows", "51\n1\n\n\n", true},
+                      CountCase{"FiftyOneColumns", "1\n51\n\n\n", true},
+                      CountCase{"HexadecimalRows", "$7FFFFFFF\n1\n\n\n", true},
+                      CountCase{"HexadecimalColumns", "1\n$7FFFFFFF\n\n\n", true}),
+    [](const auto& info) { return info.param.name; });
+
+// A full dialogue with every kind of token, cut at every byte: the real
+// streams must end input there exactly as memory does, and the cut fails only
+// where it leaves a token that does not convert.
+TEST(FaultProcessTest, InputEndingAtEveryByte) {
+  const std::string full = "2\n3\n\xC3\xA1\n-12 $1F +7\r\n0x2A -$10 5\n\n";
+  const std::vector<std::size_t> invalid = {
+      full.find('\xC3') + 1,  // half a character for the fill answer
+      full.find("-12") + 1,   // a lone sign
+      full.find("$1F") + 1,   // a bare prefix
+      full.find("+7") + 1,   full.find("0x2A") + 2, full.find("-$10") + 1, full.find("-$10") + 2};
+  for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+    SCOPED_TRACE("input cut after " + std::to_string(cut) + " bytes");
+    const std::string prefix = full.substr(0, cut);
+    MemoryStreams memory;
+    memory.input = prefix;
+    Matrix matrix{};
+    const int expected_status = RunDialogueOn(MemoryDevice(memory), matrix);
+    const bool fails = std::find(invalid.begin(), invalid.end(), cut) != invalid.end();
+    EXPECT_EQ(expected_status, fails ? 1 : 0);
+
+    for (const InputFrom from : {InputFrom::kPipe, InputFrom::kFile}) {
+      const Outcome run = RunMatrix({prefix, from});
+      EXPECT_EQ(run.output, memory.output);
+      EXPECT_EQ(run.status, expected_status);
+      if (fails) {
+        EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input")));
+      } else {
+        EXPECT_EQ(run.error, "");
+        EXPECT_THAT(run.output,
+                    MatchesRegex(".*\r\nMaximum = -?[0-9]+\r\nPocet vyskytu = [0-9]\r\n"));
+      }
+    }
+  }
+}
+
+TEST(FaultProcessTest, GibibyteLineIsDiscardedInConstantMemory) {
+  if (UnderMemcheck()) GTEST_SKIP() << "a gibibyte under valgrind takes too long";
+  Launch launch{"1\n1\n\n7 "};
+  launch.filler_bytes = std::uint64_t{1} << 30;
+  const Outcome run = RunMatrix(launch);
+  EXPECT_EQ(run.output,
+            kPrompts + kInstruction + "\r\n  7 \r\n\r\nMaximum = 7\r\nPocet vyskytu = 1\r\n");
+  EXPECT_EQ(run.status, 0);
+  // Sanitizers keep memory of their own; the bound is the program's.
+  if (!Sanitized()) {
+    EXPECT_LT(run.peak_kib, 4096);
+  }
+}
+
+}  // namespace
