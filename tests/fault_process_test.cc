@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FaultProcessTest, ReaderThatLeftEndsItWithSigpipe) {
   const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDeadPipe});
-  EXPECT_EQ(run.signal, UnderMemcheck() ? 0 : SIGPIPE);
+  EXPECT_EQ(run.signal, SIGPIPE);
   EXPECT_NE(run.status, 0);
 }
 
