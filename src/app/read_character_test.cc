@@ -56,18 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CharacterCase{"NulByte", std::string("\0x", 2), 0, false, "x"},
                       CharacterCase{"TwoBytes", "\xC3\xA1\n", u'\u00e1', false, "\n"},
                       CharacterCase{"ThreeBytes", "\xE2\x82\xAC\n", u'\u20ac', false, "\n"},
+                      CharacterCase{"SmallestThreeBytes", "\xE0\xA0\x80", u'\u0800', false, ""},
+                      CharacterCase{"LastBeforeSurrogates", "\xED\x9F\xBF", u'\ud7ff', false, ""},
                       CharacterCase{"LastBmpCharacter", "\xEF\xBF\xBF", u'\uffff', false, ""},
                       // Never one 16-bit character.
                       CharacterCase{"FourBytes", "\xF0\x9F\x98\x80\n", 0, true, "\x9F\x98\x80\n"},
                       CharacterCase{"StrayContinuation", "\x80\n", 0, true, "\n"},
                       CharacterCase{"OverlongTwoBytes", "\xC0\xAF\n", 0, true, "\xAF\n"},
-                      CharacterCase{"OverlongThreeBytes", "\xE0\x80\xAF\n", 0, true, "\n"},
-                      CharacterCase{"Surrogate", "\xED\xA0\x80\n", 0, true, "\n"},
+                      CharacterCase{"OverlongThreeBytes", "\xE0\x80\xAF\n", 0, true, "\xAF\n"},
+                      CharacterCase{"Surrogate", "\xED\xA0\x80\n", 0, true, "\x80\n"},
                       CharacterCase{"Latin1Byte", "\xFF\n", 0, true, "\n"},
                       CharacterCase{"BrokenSequence",
                                     "\xC3"
                                     "a\n",
-                                    0, true, "a\n"},
+                                    0, true, "\n"},
                       CharacterCase{"EndInsideASequence", "\xE2\x82", 0, true, ""},
                       CharacterCase{"CtrlZInsideASequence", "\xC3\x1A", 0, true, ""}),
     [](const auto& info) { return info.param.name; });

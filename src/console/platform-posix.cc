@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "console/utf8.h"
+
 namespace {
 
 const PosixCalls& Calls(void* context) { return *static_cast<const PosixCalls*>(context); }
@@ -89,6 +91,10 @@ IoError TranslateErrno(int error) {
       return IoError{error, true};
   }
 }
+
+// The default code page is UTF-8, whatever the locale says: the program reads no
+// environment.
+Decoded DecodeCharacter(std::string_view bytes) { return DecodeUtf8(bytes); }
 
 std::uint32_t ClockSeed() {
   timespec now;

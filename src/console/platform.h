@@ -35,6 +35,20 @@ struct Device {
 /// The process's own standard input, output and error.
 Device StandardDevice();
 
+/// What some bytes of the system's default 8-bit code page decode to.
+struct Decoded {
+  enum class Result {
+    kCharacter,   ///< Exactly one 16-bit character, `character`.
+    kIncomplete,  ///< Nothing yet; more bytes may make one.
+    kInvalid,     ///< No more bytes will make them exactly one character.
+  };
+  Result result = Result::kIncomplete;
+  char16_t character = 0;
+};
+
+/// Decodes `bytes` (at least one) in the system's default 8-bit code page.
+Decoded DecodeCharacter(std::string_view bytes);
+
 /// The low 32 bits of a high-resolution clock, or of a millisecond count
 /// where there is none; a seed that differs from run to run.
 std::uint32_t ClockSeed();
