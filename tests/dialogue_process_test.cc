@@ -28,6 +28,12 @@ TEST(DialogueProcessTest, SameBytesToAPipeAndToAFile) {
   }
 }
 
+TEST(DialogueProcessTest, CrLfInputWithAnEmptyFillAnswer) {
+  const Outcome run = RunMatrix({"2\r\n3\r\n\r\n1 2 3\r\n4 5 6\r\n\r\n"});
+  EXPECT_EQ(run.output, kManualOutput);
+  EXPECT_EQ(run.status, 0);
+}
+
 TEST(DialogueProcessTest, InvalidNumberEndsWithTheReport) {
   const Outcome run = RunMatrix({"abc\n2\n\n"});
   EXPECT_EQ(run.output, "Zadej pocet radku:");

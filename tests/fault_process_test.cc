@@ -136,6 +136,9 @@ TEST(FaultProcessTest, InputEndingAtEveryByte) {
       full.find("$1F") + 1,   // a bare prefix
       full.find("+7") + 1,   full.find("0x2A") + 2, full.find("-$10") + 1, full.find("-$10") + 2};
   for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+    // Windows decodes the fill answer in its ANSI code page, where any byte
+    // alone is a character.
+    if (WindowsProgram() && cut == invalid.front()) continue;
     SCOPED_TRACE("input cut after " + std::to_string(cut) + " bytes");
     const std::string prefix = full.substr(0, cut);
     MemoryStreams memory;

@@ -64,6 +64,14 @@ class Feed {
 
 }  // namespace
 
+/// The environment variable `name`, or `otherwise` where it is not set.
+std::string Setting(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : otherwise;
+}
+
+bool WindowsProgram() { return Setting("MATRIX_PROGRAM", MATRIX_BINARY).ends_with(".exe"); }
+
 bool UnderMemcheck() {
 #ifdef MATRIX_MEMCHECK
   return true;
@@ -130,12 +138,16 @@ Outcome RunMatrix(const Launch& launch) {
     Place(in, 0);
     Place(out, 1);
     signal(SIGPIPE, SIG_DFL);
+    const std::string program = Setting("MATRIX_PROGRAM", MATRIX_BINARY);
+    const std::string launcher = Setting("MATRIX_LAUNCHER", "");
     if (UnderMemcheck()) {
       execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
-             "--errors-for-leak-kinds=definite,indirect", MATRIX_BINARY,
+             "--errors-for-leak-kinds=definite,indirect", program.c_str(),
              static_cast<char*>(nullptr));
+    } else if (!launcher.empty()) {
+      execl(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
     } else {
-      execl(MATRIX_BINARY, MATRIX_BINARY, static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
   }
@@ -148,20 +160,28 @@ Outcome RunMatrix(const Launch& launch) {
   Feed input(launch);
   int feed = in_pipe[1];
   if (feed >= 0) fcntl(feed, F_SETFL, O_NONBLOCK);
+  int status = 0;
+  rusage usage{};
+  bool exited = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-  for (int open_ends = 1 + (out_pipe[0] >= 0); open_ends > 0 || feed >= 0;) {
-    if (std::chrono::steady_clock::now() > deadline) {
+  // Until the program has exited and its pipes are drained. Helpers that a
+  // launcher such as Wine starts may hold the pipes open long after that, so
+  // their end is not waited for.
+  for (int open_ends = 1 + (out_pipe[0] >= 0); open_ends > 0;) {
+    if (!exited && std::chrono::steady_clock::now() > deadline) {
       ADD_FAILURE() << "the program did not end within three minutes";
       kill(pid, SIGKILL);
-      break;
     }
-    if (feed >= 0 && input.Done()) {
+    if (!exited) exited = wait4(pid, &status, WNOHANG, &usage) == pid;
+    if (feed >= 0 && (input.Done() || exited)) {
       close(feed);
       feed = -1;
-      continue;
     }
     pollfd fds[3] = {{err_pipe[0], POLLIN, 0}, {out_pipe[0], POLLIN, 0}, {feed, POLLOUT, 0}};
-    if (poll(fds, 3, 1000) <= 0) continue;
+    if (poll(fds, 3, exited ? 0 : 100) <= 0) {
+      if (exited) break;
+      continue;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[65536];
@@ -188,10 +208,8 @@ Outcome RunMatrix(const Launch& launch) {
   for (const int fd : {err_pipe[0], out_pipe[0], feed}) {
     if (fd >= 0) close(fd);
   }
+  if (!exited) wait4(pid, &status, 0, &usage);
 
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
   outcome.peak_kib = usage.ru_maxrss;
   if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
@@ -202,5 +220,10 @@ Outcome RunMatrix(const Launch& launch) {
 }
 
 std::string ReportPattern(const std::string& kind, const std::string& message) {
-  return "Exception " + kind + " in module matrix at [0-9A-F]{8}\\.\r\n" + message + "\\.\r\n\r\n";
+  std::string module = Setting("MATRIX_MODULE", "matrix");
+  if (const std::size_t dot = module.find('.'); dot != std::string::npos) {
+    module.insert(dot, "\\");
+  }
+  return "Exception " + kind + " in module " + module + " at [0-9A-F]{8}\\.\r\n" + message +
+         "\\.\r\n\r\n";
 }

@@ -31,8 +31,13 @@ struct Outcome {
 /// findings as exit status 99.
 bool UnderMemcheck();
 
+/// Whether the program under test is a Windows build, run through the
+/// launcher in MATRIX_LAUNCHER (Wine) from MATRIX_PROGRAM.
+bool WindowsProgram();
+
 /// Runs the program once as `launch` says and waits for it (at most three minutes).
 Outcome RunMatrix(const Launch& launch);
 
-/// A pattern for the failure report of an error of `kind` with `message`.
+/// A pattern for the failure report of an error of `kind` with `message`,
+/// from the module MATRIX_MODULE names ("matrix" by default).
 std::string ReportPattern(const std::string& kind, const std::string& message);
