@@ -66,7 +66,7 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class CountProcessTest : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(CountProcessTest, Counts) {
+TEST_P(CountProcessTest, LargeCountsAreRefusedAndOthersListed) {
   const Outcome run = RunMatrix({GetParam().input});
   EXPECT_THAT(run.output, MatchesRegex(".*" + GetParam().output_end));
   EXPECT_EQ(run.status, GetParam().status);
@@ -82,8 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"NegativeRows", "-1\n5\n\n\n", "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
         CountCase{"FiftyByFifty", "50\n50\na\n\n",
                   " \r\n\r\nMaximum = 50\r\nPocet vyskytu = [0-9]+\r\n", 0},
+        CountCase{"SmallestRows", "-2147483648\n1\n\n\n",
+                  "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
+        CountCase{"SmallestColumns", "1\n-2147483648\n\n\n",
+                  "\r\n\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
+        // The matrix has no room beyond 50: refused before the next prompt.
         CountCase{"FiftyOneRows", "51\n5\n\n\n", "Zadej pocet radku:", 1},
-        CountCase{"FiftyOneColumns", "5\n51\n\n\n", "Zadej pocet sloupcu:", 1}),
+        CountCase{"FiftyOneColumns", "5\n51\n\n\n", "Zadej pocet sloupcu:", 1},
+        CountCase{"LargestRows", "2147483647\n1\n\n\n", "Zadej pocet radku:", 1},
+        CountCase{"LargestColumns", "1\n2147483647\n\n\n", "Zadej pocet sloupcu:", 1},
+        CountCase{"HexadecimalRows", "$7FFFFFFF\n1\n\n\n", "Zadej pocet radku:", 1},
+        CountCase{"HexadecimalColumns", "1\n$7FFFFFFF\n\n\n", "Zadej pocet sloupcu:", 1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DialogueProcessTest, FullOutputDeviceIsAFailure) {

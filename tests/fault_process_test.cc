@@ -91,40 +91,6 @@ TEST(FaultProcessTest, InputOfOnlyCtrlZIsAnEmptyInput) {
   EXPECT_EQ(run.status, 0);
 }
 
-struct CountCase {
-  const char* name;
-  std::string input;
-  bool refused;
-};
-
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
-
-class CountFaultTest : public ::testing::TestWithParam<CountCase> {};
-
-TEST_P(CountFaultTest, HugeCountsAreRefusedAndNegativeOnesEmpty) {
-  const Outcome run = RunMatrix({GetParam().input});
-  EXPECT_EQ(run.signal, 0);
-  if (GetParam().refused) {
-    EXPECT_THAT(run.error, MatchesRegex(ReportPattern("ERangeError", "Range check error")));
-    EXPECT_EQ(run.status, 1);
-  } else {
-    EXPECT_THAT(run.output, ::testing::EndsWith("\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n"));
-    EXPECT_EQ(run.status, 0);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Counts, CountFaultTest,
-    ::testing::Values(CountCase{"LargestRows", "2147483647\n1\n\n\n", true},
-                      CountCase{"LargestColumns", "1\n2147483647\n\n\n", true},
-                      CountCase{"SmallestRows", "-2147483648\n1\n\n\n", false},
-                      CountCase{"SmallestColumns", "1\n-2147483648\n\n\n", false},
-                      CountCase{"FiftyOneRows", "51\n1\n\n\n", true},
-                      CountCase{"FiftyOneColumns", "1\n51\n\n\n", true},
-                      CountCase{"HexadecimalRows", "$7FFFFFFF\n1\n\n\n", true},
-                      CountCase{"HexadecimalColumns", "1\n$7FFFFFFF\n\n\n", true}),
-    [](const auto& info) { return info.param.name; });
-
 // A full dialogue with every kind of token, cut at every byte: the real
 // streams must end input there exactly as memory does, and the cut fails only
 // where it leaves a token that does not convert.

@@ -26,7 +26,7 @@ if ! printf '' | "$wine" build/windows/matrix.exe >/dev/null 2>"build/wine-start
 fi
 "$wineserver" -p 300 || true
 
-cases='DialogueProcessTest.*:Limits/*:Counts/*:Streams/StreamFaultTest.EndsAsTheRulesSay/InputEmpty'
+cases='DialogueProcessTest.*:Limits/*:Streams/StreamFaultTest.EndsAsTheRulesSay/InputEmpty'
 cases+=':FaultProcessTest.InputOfOnlyCtrlZIsAnEmptyInput:FaultProcessTest.InputEndingAtEveryByte'
 linux_only='DialogueProcessTest.FullOutputDeviceIsAFailure'
 status=0

@@ -160,45 +160,56 @@ INSTANTIATE_TEST_SUITE_P(
                                 Report("EInOutError", "Invalid numeric input")}),
     [](const auto& info) { return info.param.name; });
 
-TEST(RunDialogueTest, UnwritableOutputAtTheEndIsAFailure) {
+struct StreamFailure {
+  const char* name;
+  std::string input;
+  void (*fail)(MemoryStreams& streams);  // how the streams fail
+  std::string output;
+  std::string message;
+  bool reads;  // whether the run got as far as reading input
+};
+
+void PrintTo(const StreamFailure& c, std::ostream* os) { *os << c.name; }
+
+class StreamFailureTest : public ::testing::TestWithParam<StreamFailure> {};
+
+TEST_P(StreamFailureTest, EndsWithTheReportAndNoSuccess) {
   MemoryStreams streams;
-  streams.write_room = 10;
-  streams.write_error = IoError{101};
-  const Finished run = RunWith("1\n1\n\n5\n\n", streams);
-  EXPECT_EQ(run.streams.output, "Zadej poce");
-  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "Disk full")));
+  GetParam().fail(streams);
+  const Finished run = RunWith(GetParam().input, streams);
+  EXPECT_EQ(run.streams.output, GetParam().output);
+  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", GetParam().message)));
   EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.streams.taken > 0, GetParam().reads);
 }
 
-TEST(RunDialogueTest, TerminalThatFailsStopsAtTheFirstPrompt) {
-  MemoryStreams streams;
-  streams.kind = OutputKind::kInteractive;
-  streams.write_room = 0;
-  streams.write_error = IoError{EIO, true};
-  const Finished run = RunWith("1\n1\n\n5\n\n", streams);
-  EXPECT_EQ(run.streams.writes, 1);
-  EXPECT_EQ(run.streams.taken, 0u);
-  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "I/O error 5")));
-  EXPECT_EQ(run.status, 1);
-}
-
-TEST(RunDialogueTest, UnusableOutput) {
-  MemoryStreams streams;
-  streams.query_error = IoError{105};
-  const Finished run = RunWith("1\n1\n\n5\n\n", streams);
-  EXPECT_EQ(run.streams.output, "");
-  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "I/O error 105")));
-  EXPECT_EQ(run.status, 1);
-}
-
-TEST(RunDialogueTest, FailedReadWritesOutWhatWasPending) {
-  MemoryStreams streams;
-  streams.read_error = IoError{EISDIR, true};
-  const Finished run = RunWith("", streams);
-  EXPECT_EQ(run.streams.output, "Zadej pocet radku:");
-  EXPECT_THAT(run.streams.error_output, MatchesRegex(Report("EInOutError", "I/O error 21")));
-  EXPECT_EQ(run.status, 1);
-}
+INSTANTIATE_TEST_SUITE_P(Streams, StreamFailureTest,
+                         ::testing::Values(
+                             // Output that cannot be written out at the end is no success.
+                             StreamFailure{"FileFillsUpAtTheEnd", "1\n1\n\n5\n\n",
+                                           [](MemoryStreams& s) {
+                                             s.write_room = 10;
+                                             s.write_error = IoError{101};
+                                           },
+                                           "Zadej poce", "Disk full", true},
+                             // A terminal writes every statement out, so the first prompt fails.
+                             StreamFailure{"TerminalFailsAtTheFirstPrompt", "1\n1\n\n5\n\n",
+                                           [](MemoryStreams& s) {
+                                             s.kind = OutputKind::kInteractive;
+                                             s.write_room = 0;
+                                             s.write_error = IoError{EIO, true};
+                                           },
+                                           "", "I/O error 5", false},
+                             StreamFailure{"UnusableOutput", "1\n1\n\n5\n\n",
+                                           [](MemoryStreams& s) { s.query_error = IoError{105}; },
+                                           "", "I/O error 105", false},
+                             // What was written before a failed read still goes out.
+                             StreamFailure{"FailedRead", "",
+                                           [](MemoryStreams& s) {
+                                             s.read_error = IoError{EISDIR, true};
+                                           },
+                                           "Zadej pocet radku:", "I/O error 21", false}),
+                         [](const auto& info) { return info.param.name; });
 
 std::string Location(const std::string& report) {
   return report.substr(report.find(" at ") + 4, 8);
