@@ -9,10 +9,6 @@ namespace {
 
 using ::testing::MatchesRegex;
 
-const std::string kPrompts =
-    "Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej \"a\":";
-const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
-const std::string kManualInput = "2\n3\n\n1 2 3 4\n5 6 7\n\n";
 const std::string kManualOutput = kPrompts + kInstruction +
                                   "\r\n  1   2   3 \r\n  4   5   6 \r\n\r\n"
                                   "Maximum = 6\r\nPocet vyskytu = 1\r\n";

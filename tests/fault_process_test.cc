@@ -16,11 +16,6 @@ namespace {
 
 using ::testing::MatchesRegex;
 
-const std::string kPrompts =
-    "Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej \"a\":";
-const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
-const std::string kManualInput = "2\n3\n\n1 2 3 4\n5 6 7\n\n";
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define MATRIX_SANITIZED 1

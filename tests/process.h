@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+/// The three prompts as they stand when the answers are not echoed.
+inline const std::string kPrompts =
+    "Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej \"a\":";
+/// The line that asks for the values.
+inline const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
+/// A 2 x 3 manual dialogue whose last line has a value too many.
+inline const std::string kManualInput = "2\n3\n\n1 2 3 4\n5 6 7\n\n";
+
 /// Where the program's standard input comes from.
 enum class InputFrom { kPipe, kFile, kClosed, kDirectory, kDevNull };
 
