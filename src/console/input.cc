@@ -9,7 +9,7 @@ namespace {
 
 // Large reads let a long line be discarded as fast as the system can hand it
 // over; this size measured best, and untouched it costs no memory.
-constexpr std::size_t kBufferSize = 512 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{512} * 1024;
 // Ctrl+Z ends input where it stands; it is never taken, so the end lasts.
 constexpr unsigned char kCtrlZ = 26;
 // A longer run of non-blank bytes is cut here and goes on as the next token.

@@ -6,7 +6,7 @@
 namespace {
 
 // Room for a whole 50 x 50 listing, so a run to a file leaves in one write.
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 enum class State { kUnopened, kOpen, kBroken };
 
