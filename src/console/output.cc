@@ -73,8 +73,11 @@ std::size_t EncodeUtf8(std::u16string_view text, std::size_t* i, unsigned char* 
   char32_t c = text[(*i)++];
   if (c >= 0xD800 && c <= 0xDFFF) {
     const bool paired = c < 0xDC00 && *i < text.size() && text[*i] >= 0xDC00 && text[*i] <= 0xDFFF;
-    if (!paired) c = u'?';
-    if (paired) c = 0x10000 + ((c - 0xD800) << 10) + (text[(*i)++] - 0xDC00);
+    if (paired) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[(*i)++] - 0xDC00);
+    } else {
+      c = u'?';
+    }
   }
   if (c < 0x80) {
     bytes[0] = static_cast<unsigned char>(c);
@@ -116,6 +119,8 @@ void WriteText(std::u16string_view text) {
     if (room == nullptr) return;
     unsigned char* end = room;
     while (i < text.size() && room + size - end >= 4) {
+      // ASCII, all the program writes, without a call to the encoder: a
+      // sixth of a run's instructions.
       if (text[i] < 0x80) {
         *end++ = static_cast<unsigned char>(text[i++]);
       } else {
