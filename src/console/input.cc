@@ -17,11 +17,13 @@ constexpr std::size_t kMaxToken = 32;
 
 struct Input {
   Device device;
-  std::uint64_t before = 0;  // bytes taken before the buffered ones
-  std::size_t next = 0;      // the first unread byte of data
-  std::size_t end = 0;       // one past the last buffered byte
-  bool ended = false;        // the stream has ended, for good
-  unsigned char data[kBufferSize];
+  std::uint64_t before = 0;             // bytes taken before data[0]
+  const unsigned char* next = nullptr;  // the first unread byte
+  const unsigned char* end = nullptr;   // one past the buffered bytes
+  bool ended = false;                   // the stream has ended, for good
+  // A byte 26 always follows the buffered bytes, so that scanning stops at
+  // their end without a check of its own; the token scan may look past it.
+  unsigned char data[kBufferSize + kShortDecimalReach];
 };
 
 Input g_input;
@@ -41,9 +43,10 @@ bool Fill() {
     in.ended = true;
     return false;
   }
-  in.before += in.end;
-  in.next = 0;
-  in.end = count;
+  in.before += static_cast<std::size_t>(in.end - in.data);
+  in.next = in.data;
+  in.end = in.data + count;
+  in.data[count] = kCtrlZ;
   return true;
 }
 
@@ -63,38 +66,43 @@ std::optional<std::int32_t> ParseGatheredToken() {
 void OpenInput(const Device& device) {
   g_input.device = device;
   g_input.before = 0;
-  g_input.next = g_input.end = 0;
+  g_input.next = g_input.end = g_input.data;
+  g_input.data[0] = kCtrlZ;
   g_input.ended = false;
 }
 
 int PeekInput() {
   if (!Fill()) return kEndOfInput;
-  const unsigned char byte = g_input.data[g_input.next];
+  const unsigned char byte = *g_input.next;
   return byte == kCtrlZ ? kEndOfInput : byte;
 }
 
 void TakeInput() { ++g_input.next; }
 
-std::uint64_t InputTaken() { return g_input.before + g_input.next; }
+std::uint64_t InputTaken() {
+  return g_input.before + static_cast<std::size_t>(g_input.next - g_input.data);
+}
 
 std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
   Input& in = g_input;
+  const unsigned char* byte = in.next;
   for (;;) {
+    while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
+    if (byte != in.end) break;
+    in.next = byte;
     if (!Fill()) return 0;
-    const unsigned char* byte = in.data + in.next;
-    const unsigned char* const end = in.data + in.end;
-    while (byte != end && *byte <= ' ' && *byte != kCtrlZ) ++byte;
-    in.next = static_cast<std::size_t>(byte - in.data);
-    if (byte == end) continue;
-    if (*byte == kCtrlZ) return 0;
-    break;
+    byte = in.next;
   }
+  in.next = byte;
+  if (*byte == kCtrlZ) return 0;
 
-  // Most tokens lie whole in the buffer and are converted where they are.
-  const std::size_t available = in.end - in.next;
-  const Token token = ScanToken(std::string_view(reinterpret_cast<const char*>(in.data + in.next),
-                                                 std::min(available, kMaxToken)));
+  // Most tokens lie whole in the buffer and are converted where they are,
+  // short decimal ones eight digits at a time.
+  const auto available = static_cast<std::size_t>(in.end - byte);
+  const char* const text = reinterpret_cast<const char*>(byte);
+  Token token = ScanShortDecimal(text);
+  if (token.length == 0) token = ScanToken(std::string_view(text, std::min(available, kMaxToken)));
   std::optional<std::int32_t> value;
   if (token.length < available || token.length == kMaxToken) {
     in.next += token.length;
@@ -115,8 +123,8 @@ void DiscardLine() {
   // byte, and a line feed right after it ends the line.
   Input& in = g_input;
   while (Fill()) {
-    const unsigned char* start = in.data + in.next;
-    const std::size_t available = in.end - in.next;
+    const unsigned char* start = in.next;
+    const auto available = static_cast<std::size_t>(in.end - in.next);
     const auto* line_feed = static_cast<const unsigned char*>(std::memchr(start, '\n', available));
     const std::size_t line = line_feed ? static_cast<std::size_t>(line_feed - start) : available;
     if (const void* ctrl_z = std::memchr(start, kCtrlZ, line)) {

@@ -8,52 +8,61 @@ namespace {
 // Room for a whole 50 x 50 listing, so a run to a file leaves in one write.
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
-enum class State { kUnopened, kOpen, kBroken };
+enum class State { kUnopened, kOpen, kLost };
 
 struct Output {
   Device device;
   State state = State::kUnopened;
   OutputKind kind = OutputKind::kFile;
-  std::size_t length = 0;
+  // Bytes go in at `next`; up to `limit` they need no check of the stream.
+  // `limit` is `next` until the output is open and again once it is lost, so
+  // that every write asks MakeRoom first.
+  unsigned char* next = nullptr;
+  unsigned char* limit = nullptr;
   unsigned char data[kBufferSize];
 };
 
 Output g_output;
 
-bool Open() {
+void Flush() {
+  Output& out = g_output;
+  if (out.next == out.data || out.state != State::kOpen) return;
+  const IoError error =
+      out.device.write(out.device.context, out.data, static_cast<std::size_t>(out.next - out.data));
+  out.next = out.data;
+  // After a failed write the stream is lost; nothing more is tried on it.
+  if (error.code != 0) {
+    out.state = State::kLost;
+    out.limit = out.data;
+    RecordIoError(error);
+  }
+}
+
+/// Opens the output on the first write and writes out a buffer too full to
+/// take `size` more bytes; where they go, or null if the output is lost.
+[[gnu::noinline]] unsigned char* MakeRoom(std::size_t size) {
   Output& out = g_output;
   if (out.state == State::kUnopened) {
     const IoError error = out.device.query_output(out.device.context, &out.kind);
-    out.state = error.code == 0 ? State::kOpen : State::kBroken;
+    out.state = error.code == 0 ? State::kOpen : State::kLost;
     RecordIoError(error);
   }
-  return out.state == State::kOpen;
+  if (out.state != State::kOpen) return nullptr;
+  if (static_cast<std::size_t>(out.data + kBufferSize - out.next) < size) Flush();
+  if (out.state != State::kOpen) return nullptr;
+  out.limit = out.data + kBufferSize;
+  return out.next;
 }
 
-void Flush() {
-  Output& out = g_output;
-  if (out.length == 0 || out.state != State::kOpen) return;
-  const IoError error = out.device.write(out.device.context, out.data, out.length);
-  out.length = 0;
-  // After a failed write the stream is lost; nothing more is tried on it.
-  if (error.code != 0) {
-    out.state = State::kBroken;
-    RecordIoError(error);
-  }
-}
-
-/// Makes room for `size` bytes (at most kBufferSize), writing out a buffer
-/// too full to take them, and returns where they go; null once the output is
-/// lost. Commit says how many were written.
+/// Where the next `size` bytes (at most kBufferSize) go, or null once the
+/// output is lost; Commit says how many were written.
 unsigned char* Room(std::size_t size) {
   Output& out = g_output;
-  if (kBufferSize - out.length < size) Flush();
-  return out.state == State::kOpen ? out.data + out.length : nullptr;
+  if (static_cast<std::size_t>(out.limit - out.next) >= size) return out.next;
+  return MakeRoom(size);
 }
 
-void Commit(const unsigned char* end) {
-  g_output.length = static_cast<std::size_t>(end - g_output.data);
-}
+void Commit(unsigned char* end) { g_output.next = end; }
 
 void PutSpaces(int count) {
   while (count > 0) {
@@ -101,16 +110,8 @@ std::size_t EncodeUtf8(std::u16string_view text, std::size_t* i, unsigned char* 
   return 4;
 }
 
-}  // namespace
-
-void OpenOutput(const Device& device) {
-  g_output.device = device;
-  g_output.state = State::kUnopened;
-  g_output.length = 0;
-}
-
-void WriteText(std::u16string_view text) {
-  if (IoFailed() || !Open()) return;
+/// Writes `text` through the UTF-8 encoder, a buffer's worth at a time.
+[[gnu::noinline]] void WriteEncoded(std::u16string_view text) {
   // Three bytes a unit are enough for any text, a pair taking four for two;
   // the one spare byte keeps room for a whole character at every step.
   for (std::size_t i = 0; i < text.size();) {
@@ -118,27 +119,43 @@ void WriteText(std::u16string_view text) {
     unsigned char* const room = Room(size);
     if (room == nullptr) return;
     unsigned char* end = room;
-    while (i < text.size() && room + size - end >= 4) {
-      // ASCII, all the program writes, without a call to the encoder: a
-      // sixth of a run's instructions.
-      if (text[i] < 0x80) {
-        *end++ = static_cast<unsigned char>(text[i++]);
-      } else {
-        end += EncodeUtf8(text, &i, end);
-      }
-    }
+    while (i < text.size() && room + size - end >= 4) end += EncodeUtf8(text, &i, end);
     Commit(end);
   }
 }
 
+}  // namespace
+
+void OpenOutput(const Device& device) {
+  g_output.device = device;
+  g_output.state = State::kUnopened;
+  g_output.kind = OutputKind::kFile;
+  g_output.next = g_output.limit = g_output.data;
+}
+
+void WriteText(std::u16string_view text) {
+  if (IoFailed()) return;
+  // ASCII, all the program writes, is copied as it is; the encoder, too big
+  // to inline, would cost a sixth of a run's instructions.
+  const std::size_t part = std::min(text.size(), kBufferSize);
+  unsigned char* const room = Room(part);
+  if (room == nullptr) return;
+  std::size_t i = 0;
+  for (; i < part && text[i] < 0x80; ++i) room[i] = static_cast<unsigned char>(text[i]);
+  Commit(room + i);
+  if (i < text.size()) WriteEncoded(text.substr(i));
+}
+
 void WriteInteger(std::int32_t value, int width) {
-  if (IoFailed() || !Open()) return;
-  // The field is made in a line of spaces, digits from the back; 32 bytes are
-  // then moved whole, which is cheaper than moving just the field's length.
-  constexpr int kField = 32;
-  char line[2 * kField];
+  if (IoFailed()) return;
+  // The number is made from the back, ending mid-way in a line of spaces; a
+  // field of up to kField characters then moves whole, in one copy of fixed
+  // size, spaces after it included.
+  constexpr int kField = 16;
+  unsigned char line[2 * kField];
   std::memset(line, ' ', sizeof line);
-  char* first = line + kField;
+  unsigned char* const last = line + kField;
+  unsigned char* first = last;
   // The magnitude is unsigned, so that the smallest value negates safely.
   std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
@@ -155,10 +172,10 @@ void WriteInteger(std::int32_t value, int width) {
     first -= 2;
     std::memcpy(first, kPairs + magnitude * 2, 2);
   } else {
-    *--first = static_cast<char>('0' + magnitude);
+    *--first = static_cast<unsigned char>('0' + magnitude);
   }
   if (value < 0) *--first = '-';
-  const int length = static_cast<int>(line + kField - first);
+  const int length = static_cast<int>(last - first);
   int field = std::max(width, length);
   if (field > kField) {
     PutSpaces(field - length);
@@ -166,12 +183,12 @@ void WriteInteger(std::int32_t value, int width) {
   }
   unsigned char* const room = Room(kField);
   if (room == nullptr) return;
-  std::memcpy(room, line + kField - field, kField);
+  std::memcpy(room, last - field, kField);
   Commit(room + field);
 }
 
 void EndLine() {
-  if (IoFailed() || !Open()) return;
+  if (IoFailed()) return;
   unsigned char* const room = Room(2);
   if (room == nullptr) return;
   room[0] = '\r';
@@ -181,8 +198,7 @@ void EndLine() {
 }
 
 void EndWrite() {
-  if (IoFailed()) return;
-  if (g_output.kind == OutputKind::kInteractive) Flush();
+  if (g_output.kind == OutputKind::kInteractive && !IoFailed()) Flush();
 }
 
 void FlushOutput() { Flush(); }

@@ -24,3 +24,12 @@ Token ScanToken(std::string_view text);
 inline std::optional<std::int32_t> ParseInteger(std::string_view token) {
   return ScanToken(token).value;
 }
+
+/// How many bytes ScanShortDecimal reads at its `text`, whatever the token.
+inline constexpr std::size_t kShortDecimalReach = 9;
+
+/// Converts the token at `text` as ScanToken does if it is an optional sign
+/// and 1 to 7 decimal digits followed by a byte of value 32 or less, the
+/// common case, eight digits at a time; a Token of length 0 for any other
+/// token, which ScanToken must take. Reads kShortDecimalReach bytes at `text`.
+Token ScanShortDecimal(const char* text);
