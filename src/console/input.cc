@@ -61,6 +61,39 @@ std::optional<std::int32_t> ParseGatheredToken() {
   return ScanToken(std::string_view(token, length)).value;
 }
 
+/// ReadInteger for every token: skips blanks across reads, stops at the end
+/// of input and converts any form of token, also one that runs past the
+/// buffered bytes.
+[[gnu::noinline]] std::int32_t ReadAnyInteger() {
+  Input& in = g_input;
+  const unsigned char* byte = in.next;
+  for (;;) {
+    while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
+    if (byte != in.end) break;
+    in.next = byte;
+    if (!Fill()) return 0;
+    byte = in.next;
+  }
+  in.next = byte;
+  if (*byte == kCtrlZ) return 0;
+
+  const auto available = static_cast<std::size_t>(in.end - byte);
+  const Token token = ScanToken(
+      std::string_view(reinterpret_cast<const char*>(byte), std::min(available, kMaxToken)));
+  std::optional<std::int32_t> value;
+  if (token.length < available || token.length == kMaxToken) {
+    in.next += token.length;
+    value = token.value;
+  } else {
+    value = ParseGatheredToken();
+  }
+  if (!value) {
+    RecordIoError(IoError{kInvalidInput});
+    return 0;
+  }
+  return *value;
+}
+
 }  // namespace
 
 void OpenInput(const Device& device) {
@@ -85,36 +118,20 @@ std::uint64_t InputTaken() {
 
 std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
+  // Most tokens are short decimal numbers that lie whole in the buffer: they
+  // are taken here, without a call; everything else goes the general way.
   Input& in = g_input;
   const unsigned char* byte = in.next;
-  for (;;) {
-    while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
-    if (byte != in.end) break;
-    in.next = byte;
-    if (!Fill()) return 0;
-    byte = in.next;
-  }
+  while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
   in.next = byte;
-  if (*byte == kCtrlZ) return 0;
-
-  // Most tokens lie whole in the buffer and are converted where they are,
-  // short decimal ones eight digits at a time.
-  const auto available = static_cast<std::size_t>(in.end - byte);
-  const char* const text = reinterpret_cast<const char*>(byte);
-  Token token = ScanShortDecimal(text);
-  if (token.length == 0) token = ScanToken(std::string_view(text, std::min(available, kMaxToken)));
-  std::optional<std::int32_t> value;
-  if (token.length < available || token.length == kMaxToken) {
-    in.next += token.length;
-    value = token.value;
-  } else {
-    value = ParseGatheredToken();
+  if (*byte != kCtrlZ) {
+    const Token token = ScanShortDecimal(reinterpret_cast<const char*>(byte));
+    if (token.length != 0 && token.length < static_cast<std::size_t>(in.end - byte)) {
+      in.next += token.length;
+      return *token.value;
+    }
   }
-  if (!value) {
-    RecordIoError(IoError{kInvalidInput});
-    return 0;
-  }
-  return *value;
+  return ReadAnyInteger();
 }
 
 void DiscardLine() {

@@ -3,7 +3,7 @@
 #include "console/io_error.h"
 #include "console/output.h"
 
-[[gnu::flatten]] void PrintMatrix(Matrix matrix, std::int32_t rows, std::int32_t columns) {
+void PrintMatrix(Matrix matrix, std::int32_t rows, std::int32_t columns) {
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       WriteInteger(Cell(matrix, row, column), 3);
