@@ -1,6 +1,7 @@
 #include "console/output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -124,6 +125,26 @@ std::size_t EncodeUtf8(std::u16string_view text, std::size_t* i, unsigned char* 
   }
 }
 
+/// The digits of two-digit numbers, 00 to 99.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/// Every number below 1000 as three characters, right-aligned after spaces,
+/// and its length.
+constexpr auto kSmall = [] {
+  std::array<std::array<unsigned char, 4>, 1000> table{};
+  for (int n = 0; n < 1000; ++n) {
+    auto& entry = table[static_cast<std::size_t>(n)];
+    entry[0] = n >= 100 ? static_cast<unsigned char>('0' + n / 100) : ' ';
+    entry[1] = n >= 10 ? static_cast<unsigned char>('0' + n / 10 % 10) : ' ';
+    entry[2] = static_cast<unsigned char>('0' + n % 10);
+    entry[3] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+  }
+  return table;
+}();
+
 }  // namespace
 
 void OpenOutput(const Device& device) {
@@ -159,20 +180,24 @@ void WriteInteger(std::int32_t value, int width) {
   // The magnitude is unsigned, so that the smallest value negates safely.
   std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  // Two digits a step halve the divisions.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  for (; magnitude >= 100; magnitude /= 100) {
-    first -= 2;
-    std::memcpy(first, kPairs + magnitude % 100 * 2, 2);
-  }
-  if (magnitude >= 10) {
-    first -= 2;
-    std::memcpy(first, kPairs + magnitude * 2, 2);
+  if (magnitude < 1000) {
+    // A listing's fields are made for numbers below 1000: their digits come
+    // whole from a table, in one store of four bytes. The fourth, the
+    // length, lands just past the field, which is never committed.
+    std::memcpy(last - 3, kSmall[magnitude].data(), 4);
+    first = last - kSmall[magnitude][3];
   } else {
-    *--first = static_cast<unsigned char>('0' + magnitude);
+    // Two digits a step halve the divisions.
+    for (; magnitude >= 100; magnitude /= 100) {
+      first -= 2;
+      std::memcpy(first, kPairs + magnitude % 100 * 2, 2);
+    }
+    if (magnitude >= 10) {
+      first -= 2;
+      std::memcpy(first, kPairs + magnitude * 2, 2);
+    } else {
+      *--first = static_cast<unsigned char>('0' + magnitude);
+    }
   }
   if (value < 0) *--first = '-';
   const int length = static_cast<int>(last - first);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -57,6 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{-2147483647 - 1, 0, "-2147483648"},
                       WidthCase{-2147483647 - 1, 12, " -2147483648"},
                       WidthCase{42, 40, "                                      42"}));
+
+// Numbers below 1000 come from a table, larger ones digit pair by pair: every
+// number across that seam, at widths below, at and above three.
+TEST_F(OutputTest, WriteIntegerMatchesTheDecimalFormAcrossTheTable) {
+  Open(OutputKind::kFile);
+  std::string expected;
+  for (std::int32_t value = -1100; value <= 1100; ++value) {
+    for (const int width : {0, 2, 3, 5}) {
+      const std::string digits = std::to_string(value);
+      expected += std::string(std::max(0, width - static_cast<int>(digits.size())), ' ') + digits;
+      expected += '|';
+      WriteInteger(value, width);
+      WriteText(u"|");
+    }
+  }
+  FlushOutput();
+  EXPECT_EQ(streams_.output, expected);
+}
 
 TEST_F(OutputTest, WriteTextEncodesUtf8) {
   Open(OutputKind::kFile);
