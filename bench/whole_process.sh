@@ -9,12 +9,24 @@ binary=${1:-$here/../build/release/matrix}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 "$here/make_input.py" >"$work/in.txt"
-echo "input: $(wc -c <"$work/in.txt") bytes, binary: $binary"
+python3 "$here/make_input.py" typed >"$work/in.txt"
+python3 "$here/make_input.py" mixed >"$work/mixed.txt"
+echo "input: $(wc -c <"$work/in.txt") bytes typed, $(wc -c <"$work/mixed.txt") bytes mixed;" \
+  "binary: $binary"
 
-valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$binary" <"$work/in.txt" \
-  >"$work/out.txt" 2>"$work/cg.err"
-echo "instructions (callgrind, whole process): $(sed -n 's/.*Collected : //p' "$work/cg.err")"
+# Instructions of the whole process, start-up included. glibc's start-up
+# reads the environment, so the figure is also given for an empty one.
+# Usage: instructions INPUT [COMMAND...], the command run in front of valgrind.
+instructions() {
+  local input=$1
+  shift
+  "$@" valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$binary" <"$input" \
+    >"$work/out.txt" 2>"$work/cg.err"
+  sed -n 's/.*Collected : //p' "$work/cg.err"
+}
+echo "instructions (callgrind, whole process): typed $(instructions "$work/in.txt")," \
+  "mixed $(instructions "$work/mixed.txt")," \
+  "typed with an empty environment $(instructions "$work/in.txt" env -i)"
 
 # Wall time: many runs of each, the best of three rounds.
 runs=200

@@ -42,6 +42,17 @@ TEST_F(InputTest, TokensAreSeparatedByAnyBytesUpTo32) {
   }
 }
 
+// Every read size splits some token across two reads: its first part must not
+// be taken for the whole of it.
+TEST_F(InputTest, TokensSplitAcrossReadsAreReadWhole) {
+  for (std::size_t chunk = 1; chunk <= 9; ++chunk) {
+    Open("1234 -56 +7890 0x1F 12345678 -2147483648\n", chunk);
+    EXPECT_EQ(ReadIntegers(6), (Ints{1234, -56, 7890, 31, 12345678, -2147483647 - 1}))
+        << "reads of " << chunk;
+    EXPECT_FALSE(IoFailed());
+  }
+}
+
 TEST_F(InputTest, BytesFrom128UpAreNotBlanks) {
   Open(
       "\xA0"
