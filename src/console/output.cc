@@ -156,8 +156,9 @@ void OpenOutput(const Device& device) {
 
 void WriteText(std::u16string_view text) {
   if (IoFailed()) return;
-  // ASCII, all the program writes, is copied as it is; the encoder, too big
-  // to inline, would cost a sixth of a run's instructions.
+  // ASCII, all the program writes, is copied as it is: the encoder is too
+  // big to inline, and a call for every character would cost more than the
+  // rest of the listing.
   const std::size_t part = std::min(text.size(), kBufferSize);
   unsigned char* const room = Room(part);
   if (room == nullptr) return;
