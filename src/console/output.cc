@@ -157,8 +157,8 @@ void OpenOutput(const Device& device) {
 void WriteText(std::u16string_view text) {
   if (IoFailed()) return;
   // ASCII, all the program writes, is copied as it is: the encoder is too
-  // big to inline, and a call for every character would cost more than the
-  // rest of the listing.
+  // big to inline, and a call for every character would add a third to a
+  // run's instructions.
   const std::size_t part = std::min(text.size(), kBufferSize);
   unsigned char* const room = Room(part);
   if (room == nullptr) return;
