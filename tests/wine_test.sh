@@ -24,6 +24,10 @@ if ! printf '' | "$wine" build/windows/matrix.exe >/dev/null 2>"build/wine-start
   cat build/wine-start.log >&2
   exit 1
 fi
+# The prefix's own start-up goes on in the background and may restart the
+# server; a test that connects meanwhile loses its connection. Wait until that
+# server is gone, then keep one running for the whole suite.
+"$wineserver" -w || true
 "$wineserver" -p 300 || true
 
 cases='DialogueProcessTest.*:Limits/*:Streams/StreamFaultTest.EndsAsTheRulesSay/InputEmpty'
