@@ -66,6 +66,18 @@ class TerminalProcessTest : public ::testing::Test {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
 
+  /// The exit status once the program has ended by itself, or -1 if it has
+  /// not within five seconds.
+  int ExitStatusWithoutWaiting() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      WaitFor("\x01never shown");  // drains the screen meanwhile
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   int master_ = -1;
   pid_t pid_ = -1;
   std::string screen_;
@@ -111,6 +123,36 @@ TEST_F(TerminalProcessTest, EmptyAnswerToTheFillPromptKeepsTheNextLine) {
   int status = 0;
   ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Ctrl+D at the start of a line ends a terminal's input, and that end lasts:
+// the program never reads the terminal again, so the run completes without
+// another key, not even the Enter it waits for at the end. (The terminal
+// shows each CR LF as CR CR LF.)
+TEST_F(TerminalProcessTest, CtrlDAfterTheRowCountCompletesTheRunAtOnce) {
+  ASSERT_TRUE(WaitFor("radku:"));
+  Type("2\n");
+  ASSERT_TRUE(WaitFor("sloupcu:"));
+  Type("\x04");
+  ASSERT_TRUE(
+      WaitFor("ENTER\r\r\n\r\r\n\r\r\n\r\r\n\r\r\nMaximum = 0\r\r\nPocet vyskytu = 0\r\r\n"))
+      << screen_;
+  EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
+}
+
+TEST_F(TerminalProcessTest, CtrlDInManualEntryLeavesTheRestZeroAndWaitsNoMore) {
+  ASSERT_TRUE(WaitFor("radku:"));
+  Type("2\n");
+  ASSERT_TRUE(WaitFor("sloupcu:"));
+  Type("2\n");
+  ASSERT_TRUE(WaitFor("\"a\":"));
+  Type("\n");
+  ASSERT_TRUE(WaitFor("ENTER"));
+  Type("5 6\n");
+  Type("\x04");
+  ASSERT_TRUE(WaitFor("  5   6 \r\r\n  0   0 \r\r\n\r\r\nMaximum = 6\r\r\nPocet vyskytu = 1\r\r\n"))
+      << screen_;
+  EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
 }
 
 }  // namespace

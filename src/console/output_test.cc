@@ -85,6 +85,53 @@ TEST_F(OutputTest, WriteTextEncodesUtf8) {
   EXPECT_EQ(streams_.output, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80?x");
 }
 
+struct EncodingCase {
+  std::u16string text;
+  std::string bytes;  // its UTF-8 form
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.bytes); }
+
+class WriteTextEncodingTest : public OutputTest,
+                              public ::testing::WithParamInterface<EncodingCase> {};
+
+// The character alone, then repeated past the end of the output buffer after
+// an é and 0 to 3 bytes of ASCII: the é sends the whole text through the
+// encoder, and the buffer's end falls at every byte of one of the
+// character's encodings, so that only the room reserved for it keeps it whole.
+TEST_P(WriteTextEncodingTest, EncodesEachEdgeAloneAndAcrossTheBufferEnd) {
+  Open(OutputKind::kFile);
+  WriteText(GetParam().text);
+  FlushOutput();
+  EXPECT_EQ(streams_.output, GetParam().bytes);
+
+  constexpr std::size_t kCount = 70000;
+  for (std::size_t ascii = 0; ascii < 4; ++ascii) {
+    streams_ = MemoryStreams{};
+    Open(OutputKind::kFile);
+    std::u16string text = u"\u00e9" + std::u16string(ascii, u'x');
+    std::string expected = "\xC3\xA9" + std::string(ascii, 'x');
+    for (std::size_t i = 0; i < kCount; ++i) {
+      text += GetParam().text;
+      expected += GetParam().bytes;
+    }
+    WriteText(text);
+    FlushOutput();
+    ASSERT_EQ(streams_.output.size(), expected.size()) << "after " << ascii << " ASCII";
+    EXPECT_TRUE(streams_.output == expected) << "after " << ascii << " ASCII";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WriteTextEncodingTest,
+    ::testing::Values(EncodingCase{u"\u007F", "\x7F"}, EncodingCase{u"\u0080", "\xC2\x80"},
+                      EncodingCase{u"\u07FF", "\xDF\xBF"}, EncodingCase{u"\u0800", "\xE0\xA0\x80"},
+                      EncodingCase{u"\uFFFF", "\xEF\xBF\xBF"},
+                      EncodingCase{u"\U0001F600", "\xF0\x9F\x98\x80"},
+                      EncodingCase{u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+                      // A lone half of a pair has no encoding.
+                      EncodingCase{u"\xD800", "?"}, EncodingCase{u"\xDFFF", "?"}));
+
 TEST_F(OutputTest, EndLineWritesCrLf) {
   Open(OutputKind::kFile);
   WriteText(u"x");

@@ -40,16 +40,19 @@ class ParseIntegerRejects : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ParseIntegerRejects, Token) { EXPECT_EQ(ParseInteger(GetParam()), std::nullopt); }
 
-INSTANTIATE_TEST_SUITE_P(Malformed, ParseIntegerRejects,
-                         ::testing::Values(
-                             // A sign or a prefix with nothing after it.
-                             "", "-", "+", "$", "x", "0x", "-0X", "+$",
-                             // Other characters anywhere.
-                             "12abc", "abc", "1.5", "1,5", "--1", "+-1", "1-", "$1g", "00x1", "1x1",
-                             "$-1", "\xc3\xa9",
-                             // Outside the limits, at the first step past them.
-                             "2147483648", "-2147483649", "99999999999", "$100000000",
-                             "-$100000000", "0x123456789"));
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, ParseIntegerRejects,
+    ::testing::Values(
+        // A sign or a prefix with nothing after it.
+        "", "-", "+", "$", "x", "0x", "-0X", "+$",
+        // Other characters anywhere.
+        "12abc", "abc", "1.5", "1,5", "--1", "+-1", "1-", "$1g", "00x1", "1x1", "$-1", "\xc3\xa9",
+        // The bytes on either side of each range of digits, in short
+        // tokens and in ones of more than seven digits.
+        "1/", "12:", "/1", ":1", "12345678/", "123456789:", "$@", "$G", "x`", "0xg", "$1@", "x1G",
+        "$1`", "0X1g", "$1234567@", "$1234567G", "$abcdef0`", "$ABCDEF0g", "$/", "$1:",
+        // Outside the limits, at the first step past them.
+        "2147483648", "-2147483649", "99999999999", "$100000000", "-$100000000", "0x123456789"));
 
 struct Scanned {
   std::string text;
