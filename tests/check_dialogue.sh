@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a built or unpacked matrix on a short manual dialogue through pipes and
+# checks every byte it writes and its exit status.
+# Usage: tests/check_dialogue.sh PROGRAM [LAUNCHER...]   (the launcher runs it: Wine, an emulator)
+set -euo pipefail
+program=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '%s' 'Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej "a":' >"$work/expected"
+printf 'Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n\r\n  4  -2 \r\n\r\n' >>"$work/expected"
+printf 'Maximum = 4\r\nPocet vyskytu = 1\r\n' >>"$work/expected"
+status=0
+printf '1\n2\n\n4 -2\n\n' | "$@" "$program" >"$work/actual" 2>"$work/error" || status=$?
+if [ "$status" -ne 0 ] || ! cmp -s "$work/expected" "$work/actual" || [ -s "$work/error" ]; then
+  echo "$program: exit status $status; standard output:"
+  od -c "$work/actual"
+  echo "standard error:"
+  cat "$work/error"
+  exit 1
+fi

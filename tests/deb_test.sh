@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Checks a Debian package of matrix: its file name, control file, manual page
+# and changelog all carry VERSION, it holds the copyright, and the program it
+# installs runs a dialogue. Given a build folder, it makes the package first.
+# Usage: tests/deb_test.sh DEB|BUILD_DIR VERSION [LAUNCHER...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+deb=$1
+version=$2
+shift 2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+[ -d "$deb" ] && deb=$("$here/../packaging/make_deb.sh" "$deb" "$work")
+
+fail() {
+  echo "$(basename "$deb"): $*" >&2
+  exit 1
+}
+field() { dpkg-deb --field "$deb" "$1"; }
+
+[ "$(field Package)" = matrix ] || fail "the package is not called matrix"
+[ "$(field Version)" = "$version" ] || fail "control says version $(field Version), not $version"
+[ "$(basename "$deb")" = "matrix_${version}_$(field Architecture).deb" ] ||
+  fail "the file name does not match version $version"
+
+dpkg-deb -x "$deb" "$work/root"
+manual=$(gzip -dc "$work/root/usr/share/man/man1/matrix.1.gz" | head -n 1)
+[[ $manual == *"\"matrix $version\""* ]] || fail "the manual page's header is: $manual"
+changes=$(gzip -dc "$work/root/usr/share/doc/matrix/changelog.gz" | head -n 1)
+[[ $changes == "matrix ($version) "* ]] || fail "the changelog's last entry is: $changes"
+grep -q '^License: Expat' "$work/root/usr/share/doc/matrix/copyright" || fail "no licence"
+
+"$here/check_dialogue.sh" "$work/root/usr/bin/matrix" "$@"
+echo "$(basename "$deb") is version $version and installs a working matrix"

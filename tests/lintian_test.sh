@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs lintian's default checks on a Debian package of matrix; any error or
+# warning fails. Given a build folder, it makes the package first.
+# Usage: tests/lintian_test.sh DEB|BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+deb=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+[ -d "$deb" ] && deb=$("$here/../packaging/make_deb.sh" "$deb" "$work")
+# lintian warns that it runs as root, which CI does; that is no finding.
+lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
+echo "lintian: no error or warning in $(basename "$deb")"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Checks the source archive: unpacked into an empty folder away from any
+# checkout, it builds with the release preset, and the program runs a dialogue.
+# A file that building needs and the archive lacks fails the build.
+# Usage: tests/source_archive_test.sh matrix-VERSION.tar.gz VERSION
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+[ "$(basename "$archive")" = "matrix-$version.tar.gz" ] ||
+  { echo "$(basename "$archive"): the file name does not match version $version" >&2; exit 1; }
+tar -xzf "$archive" -C "$work"
+[ "$(ls "$work")" = "matrix-$version" ] ||
+  { echo "$(basename "$archive") does not unpack into matrix-$version/" >&2; exit 1; }
+cd "$work/matrix-$version"
+if ! { cmake --preset release && cmake --build --preset release; } >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  echo "$(basename "$archive") does not build" >&2
+  exit 1
+fi
+"$here/check_dialogue.sh" build/release/matrix
+echo "$(basename "$archive") builds a working matrix"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Checks the Windows archive: it holds matrix.exe, the README and the licence
+# (with CR LF line ends) in matrix-VERSION-win64/, and the matrix.exe unpacked
+# from it runs a dialogue under Wine.
+# Usage: tests/zip_test.sh matrix-VERSION-win64.zip VERSION
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+version=$2
+folder=matrix-$version-win64
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "$(basename "$zip"): $*" >&2
+  exit 1
+}
+
+[ "$(basename "$zip")" = "$folder.zip" ] || fail "the file name does not match version $version"
+python3 - "$zip" "$work" <<'PYTHON'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    print("\n".join(archive.namelist()), file=open(sys.argv[2] + "/names", "w"))
+    archive.extractall(sys.argv[2])
+PYTHON
+printf '%s\n' "$folder/LICENSE.txt" "$folder/README.txt" "$folder/matrix.exe" >"$work/expected"
+cmp -s "$work/names" "$work/expected" || fail "holds $(tr '\n' ' ' <"$work/names")"
+for text in LICENSE.txt README.txt; do
+  if grep -q $'[^\r]$' "$work/$folder/$text"; then fail "$text has a line without CR LF"; fi
+done
+grep -q 'the matrix authors' "$work/$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+
+. "$here/wine.sh"
+wine_start "$work/$folder/matrix.exe"
+status=0
+"$here/check_dialogue.sh" "$work/$folder/matrix.exe" "$wine" || status=$?
+wine_stop
+[ $status -eq 0 ] && echo "$(basename "$zip") holds a matrix.exe that runs under Wine"
+exit $status
