@@ -27,6 +27,10 @@ kib=$(find usr -type f -printf '%s\n' | awk '{ sum += $1 } END { print int((sum 
 sed "/^Description:/i Installed-Size: $kib" "$build/debian/control" >DEBIAN/control
 chmod 644 "$doc/changelog.gz" DEBIAN/md5sums DEBIAN/control
 
+# dpkg-deb only brings later times down to SOURCE_DATE_EPOCH; files built
+# before it would keep their own.
+[ -n "${SOURCE_DATE_EPOCH:-}" ] && find . -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+
 version=$(sed -n 's/^Version: //p' DEBIAN/control)
 arch=$(sed -n 's/^Architecture: //p' DEBIAN/control)
 deb=$out/matrix_${version}_${arch}.deb
