@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes a release in dist/: the Debian package, the Windows archive, the
-# source archive and SHA256SUMS, then checks each artifact where it goes
-# (lintian and an installed dialogue, matrix.exe under Wine, the sources built
+# Makes a release in dist/: the Debian packages for amd64, arm64 and i386,
+# the Windows archive, the source archive and SHA256SUMS, then checks each
+# artifact where it goes (lintian and an installed dialogue, under the
+# emulator for another machine's; matrix.exe under Wine; the sources built
 # afresh). Every artifact is dated by the last commit (SOURCE_DATE_EPOCH), so
 # the same commit gives the same bytes. Fails if any step or check fails.
 # Usage: packaging/release.sh [--no-checks]
@@ -29,9 +30,13 @@ build() {
   cmake --build --preset "$1"
 }
 
-echo "== Debian package"
+echo "== Debian packages"
 build release
-deb=$(packaging/make_deb.sh build/release dist)
+debs=$(packaging/make_deb.sh build/release dist)
+for arch in arm64 i386; do
+  build $arch
+  debs+=" $(packaging/make_deb.sh build/$arch dist)"
+done
 
 echo "== Windows archive"
 build windows
@@ -51,8 +56,11 @@ xargs -0 python3 packaging/archive.py "$source" "matrix-$version" <build/source-
 
 if [ $checks = yes ]; then
   echo "== checks"
-  tests/lintian_test.sh "$deb"
-  tests/deb_test.sh "$deb" "$version"
+  for deb in $debs; do
+    tests/lintian_test.sh "$deb"
+    # shellcheck disable=SC2046 # no emulator for this machine's own package
+    tests/deb_test.sh "$deb" "$version" $(tests/emulator.sh "$(dpkg-deb --field "$deb" Architecture)")
+  done
   tests/zip_test.sh "$zip" "$version"
   tests/source_archive_test.sh "$source" "$version"
 fi

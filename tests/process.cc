@@ -80,6 +80,21 @@ bool UnderMemcheck() {
 #endif
 }
 
+void ExecProgram() {
+  const std::string program = Setting("MATRIX_PROGRAM", MATRIX_BINARY);
+  const std::string launcher = Setting("MATRIX_LAUNCHER", "");
+  if (UnderMemcheck()) {
+    execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
+           "--errors-for-leak-kinds=definite,indirect", program.c_str(),
+           static_cast<char*>(nullptr));
+  } else if (!launcher.empty()) {
+    execl(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  } else {
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  }
+  _exit(127);
+}
+
 Outcome RunMatrix(const Launch& launch) {
   // The test feeds standard input itself, and must survive a reader that left.
   signal(SIGPIPE, SIG_IGN);
@@ -138,18 +153,7 @@ Outcome RunMatrix(const Launch& launch) {
     Place(in, 0);
     Place(out, 1);
     signal(SIGPIPE, SIG_DFL);
-    const std::string program = Setting("MATRIX_PROGRAM", MATRIX_BINARY);
-    const std::string launcher = Setting("MATRIX_LAUNCHER", "");
-    if (UnderMemcheck()) {
-      execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
-             "--errors-for-leak-kinds=definite,indirect", program.c_str(),
-             static_cast<char*>(nullptr));
-    } else if (!launcher.empty()) {
-      execl(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    }
-    _exit(127);
+    ExecProgram();
   }
 
   if (in_pipe[0] >= 0) close(in_pipe[0]);

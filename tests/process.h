@@ -43,6 +43,11 @@ bool UnderMemcheck();
 /// launcher in MATRIX_LAUNCHER (Wine) from MATRIX_PROGRAM.
 bool WindowsProgram();
 
+/// Replaces this (forked) process with the program under test: MATRIX_PROGRAM
+/// or the one built here, run by MATRIX_LAUNCHER (Wine, an emulator) or
+/// under memcheck where either applies.
+[[noreturn]] void ExecProgram();
+
 /// Runs the program once as `launch` says and waits for it (at most three minutes).
 Outcome RunMatrix(const Launch& launch);
 

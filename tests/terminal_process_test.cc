@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "process.h"
+
 namespace {
 
 class TerminalProcessTest : public ::testing::Test {
@@ -32,8 +34,7 @@ class TerminalProcessTest : public ::testing::Test {
       dup2(fd, 2);
       close(fd);
       close(master_);
-      execl(MATRIX_BINARY, MATRIX_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
+      ExecProgram();
     }
   }
 
