@@ -2,6 +2,7 @@
 """Writes a .tar.gz or .zip whose bytes depend only on the files put in it.
 
 Usage: archive.py OUTPUT PREFIX ENTRY...
+       archive.py OUTPUT PREFIX <ENTRIES   (each ended by a NUL byte)
 
 Each ENTRY is PATH, stored as PREFIX/PATH, or NAME=PATH, stored as
 PREFIX/NAME; a NAME ending in .txt gets CR LF line ends, for Windows. The
@@ -75,11 +76,12 @@ def write_zip(output, members, epoch):
 
 
 def main():
-    if len(sys.argv) < 4 or "SOURCE_DATE_EPOCH" not in os.environ:
+    if len(sys.argv) < 3 or "SOURCE_DATE_EPOCH" not in os.environ:
         sys.exit(__doc__)
     output, prefix = sys.argv[1], sys.argv[2]
     epoch = int(os.environ["SOURCE_DATE_EPOCH"])
-    members = entries(prefix, sys.argv[3:])
+    listed = sys.argv[3:] or [e for e in sys.stdin.buffer.read().decode().split("\0") if e]
+    members = entries(prefix, listed)
     if output.endswith(".tar.gz"):
         write_tar(output, members, epoch)
     elif output.endswith(".zip"):

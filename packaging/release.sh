@@ -52,7 +52,7 @@ else
   find . -type f ! -path './build/*' ! -path './dist/*' -printf '%P\0' >build/source-files
 fi
 source=dist/matrix-$version.tar.gz
-xargs -0 python3 packaging/archive.py "$source" "matrix-$version" <build/source-files
+python3 packaging/archive.py "$source" "matrix-$version" <build/source-files
 
 if [ $checks = yes ]; then
   echo "== checks"

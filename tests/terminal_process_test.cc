@@ -67,6 +67,13 @@ class TerminalProcessTest : public ::testing::Test {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
 
+  /// Waits for `prompt` to appear, then types `keys`; false if it does not.
+  bool Answer(const std::string& prompt, const std::string& keys) {
+    if (!WaitFor(prompt)) return false;
+    Type(keys);
+    return true;
+  }
+
   /// The exit status once the program has ended by itself, or -1 if it has
   /// not within five seconds.
   int ExitStatusWithoutWaiting() {
@@ -111,14 +118,10 @@ TEST_F(TerminalProcessTest, EveryPromptIsShownBeforeTheAnswerAndTheEndWaitsForEn
 }
 
 TEST_F(TerminalProcessTest, EmptyAnswerToTheFillPromptKeepsTheNextLine) {
-  ASSERT_TRUE(WaitFor("radku:"));
-  Type("1\n");
-  ASSERT_TRUE(WaitFor("sloupcu:"));
-  Type("1\n");
-  ASSERT_TRUE(WaitFor("\"a\":"));
-  Type("\n");
-  ASSERT_TRUE(WaitFor("ENTER"));
-  Type("42\n");
+  ASSERT_TRUE(Answer("radku:", "1\n")) << screen_;
+  ASSERT_TRUE(Answer("sloupcu:", "1\n")) << screen_;
+  ASSERT_TRUE(Answer("\"a\":", "\n")) << screen_;
+  ASSERT_TRUE(Answer("ENTER", "42\n")) << screen_;
   ASSERT_TRUE(WaitFor("Maximum = 42")) << screen_;
   Type("\n");
   int status = 0;
@@ -131,10 +134,8 @@ TEST_F(TerminalProcessTest, EmptyAnswerToTheFillPromptKeepsTheNextLine) {
 // another key, not even the Enter it waits for at the end. (The terminal
 // shows each CR LF as CR CR LF.)
 TEST_F(TerminalProcessTest, CtrlDAfterTheRowCountCompletesTheRunAtOnce) {
-  ASSERT_TRUE(WaitFor("radku:"));
-  Type("2\n");
-  ASSERT_TRUE(WaitFor("sloupcu:"));
-  Type("\x04");
+  ASSERT_TRUE(Answer("radku:", "2\n")) << screen_;
+  ASSERT_TRUE(Answer("sloupcu:", "\x04")) << screen_;
   ASSERT_TRUE(
       WaitFor("ENTER\r\r\n\r\r\n\r\r\n\r\r\n\r\r\nMaximum = 0\r\r\nPocet vyskytu = 0\r\r\n"))
       << screen_;
@@ -142,15 +143,10 @@ TEST_F(TerminalProcessTest, CtrlDAfterTheRowCountCompletesTheRunAtOnce) {
 }
 
 TEST_F(TerminalProcessTest, CtrlDInManualEntryLeavesTheRestZeroAndWaitsNoMore) {
-  ASSERT_TRUE(WaitFor("radku:"));
-  Type("2\n");
-  ASSERT_TRUE(WaitFor("sloupcu:"));
-  Type("2\n");
-  ASSERT_TRUE(WaitFor("\"a\":"));
-  Type("\n");
-  ASSERT_TRUE(WaitFor("ENTER"));
-  Type("5 6\n");
-  Type("\x04");
+  ASSERT_TRUE(Answer("radku:", "2\n")) << screen_;
+  ASSERT_TRUE(Answer("sloupcu:", "2\n")) << screen_;
+  ASSERT_TRUE(Answer("\"a\":", "\n")) << screen_;
+  ASSERT_TRUE(Answer("ENTER", "5 6\n\x04")) << screen_;
   ASSERT_TRUE(WaitFor("  5   6 \r\r\n  0   0 \r\r\n\r\r\nMaximum = 6\r\r\nPocet vyskytu = 1\r\r\n"))
       << screen_;
   EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
