@@ -75,13 +75,13 @@ class TerminalProcessTest : public ::testing::Test {
   }
 
   /// The exit status once the program has ended by itself, or -1 if it has
-  /// not within five seconds.
+  /// not within five seconds. For after its last output has been read.
   int ExitStatusWithoutWaiting() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) != pid_) {
       if (std::chrono::steady_clock::now() > deadline) return -1;
-      WaitFor("\x01never shown");  // drains the screen meanwhile
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
