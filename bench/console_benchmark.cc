@@ -40,17 +40,6 @@ std::string MixedTokens() {
   return text;
 }
 
-/// 2,500 decimal numbers from -999 to 999, as a person types them.
-std::string TypedTokens() {
-  std::mt19937 random(50);
-  std::string text;
-  for (int i = 0; i < MaxDim * MaxDim; ++i) {
-    text += std::to_string(static_cast<int>(random() % 1999) - 999);
-    text += i % MaxDim == MaxDim - 1 ? '\n' : ' ';
-  }
-  return text;
-}
-
 void BM_ReadInteger(benchmark::State& state, const std::string& input) {
   for (auto _ : state) {
     MemoryStreams streams;
@@ -62,7 +51,6 @@ void BM_ReadInteger(benchmark::State& state, const std::string& input) {
   state.SetItemsProcessed(state.iterations() * MaxDim * MaxDim);
 }
 BENCHMARK_CAPTURE(BM_ReadInteger, mixed, MixedTokens());
-BENCHMARK_CAPTURE(BM_ReadInteger, typed, TypedTokens());
 
 void BM_DiscardLine(benchmark::State& state) {
   const std::string input = std::string(static_cast<std::size_t>(state.range(0)), 'x') + "\n";

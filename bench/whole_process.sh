@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process cost of the release binary on a 50 x 50 manual dialogue
-# (stdin from a file, stdout to a file): instructions, wall time against cat,
-# peak memory, system calls; then discarding a 1 GiB line against cat.
+# (stdin from a file, stdout to a file): wall time against cat, peak memory,
+# system calls and, as a diagnostic, instructions; then discarding a 1 GiB
+# line against cat.
 # Usage: bench/whole_process.sh [path/to/matrix]   (default build/release/matrix)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,8 +15,40 @@ python3 "$here/make_input.py" mixed >"$work/mixed.txt"
 echo "input: $(wc -c <"$work/in.txt") bytes typed, $(wc -c <"$work/mixed.txt") bytes mixed;" \
   "binary: $binary"
 
-# Instructions of the whole process, start-up included. glibc's start-up
-# reads the environment, so the figure is also given for an empty one.
+# Wall time of the whole process, the figure a user sees, against cat of the
+# same input: rounds of many runs each, the two programs in turns so that
+# both see the same machine; the minimum and the median of the rounds.
+runs=200 rounds=15
+round_us() {
+  local start end
+  start=$(date +%s%N)
+  for ((i = 0; i < runs; i++)); do "$@" <"$work/in.txt" >"$work/out.txt"; done
+  end=$(date +%s%N)
+  echo $(((end - start) / runs / 1000))
+}
+matrix_us=() cat_us=()
+for ((r = 0; r < rounds; r++)); do
+  matrix_us+=("$(round_us "$binary")")
+  cat_us+=("$(round_us cat)")
+done
+python3 - "${matrix_us[*]}" "${cat_us[*]}" <<'PY'
+import statistics, sys
+m, c = ([int(x) for x in arg.split()] for arg in sys.argv[1:3])
+print(f"wall time a run, min / median: matrix {min(m)} / {statistics.median(m):.0f} us,"
+      f" cat {min(c)} / {statistics.median(c):.0f} us,"
+      f" ratio {min(m) / min(c):.2f} / {statistics.median(m) / statistics.median(c):.2f}")
+PY
+
+peak=$(/usr/bin/time -f %M "$binary" <"$work/in.txt" 2>&1 >"$work/out.txt" | tail -n 1)
+echo "peak resident memory: $peak KiB"
+
+strace -f -c -o "$work/strace.txt" "$binary" <"$work/in.txt" >"$work/out.txt"
+reads=$(awk '$NF == "read" {print $4}' "$work/strace.txt")
+writes=$(awk '$NF == "write" {print $4}' "$work/strace.txt")
+echo "system calls: ${reads:-0} read, ${writes:-0} write"
+
+# Instructions, a diagnostic rather than a goal. glibc's start-up reads the
+# environment, so the figure is also given for an empty one.
 # Usage: instructions INPUT [COMMAND...], the command run in front of valgrind.
 instructions() {
   local input=$1
@@ -27,33 +60,6 @@ instructions() {
 echo "instructions (callgrind, whole process): typed $(instructions "$work/in.txt")," \
   "mixed $(instructions "$work/mixed.txt")," \
   "typed with an empty environment $(instructions "$work/in.txt" env -i)"
-
-# Wall time: many runs of each, the best of three rounds.
-runs=200
-best() {
-  local best_ns=0
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s%N)
-    for ((i = 0; i < runs; i++)); do "$@" <"$work/in.txt" >"$work/out.txt"; done
-    end=$(date +%s%N)
-    local ns=$(((end - start) / runs))
-    if ((best_ns == 0 || ns < best_ns)); then best_ns=$ns; fi
-  done
-  echo "$best_ns"
-}
-matrix_ns=$(best "$binary")
-cat_ns=$(best cat)
-echo "wall time a run: matrix $((matrix_ns / 1000)) us, cat $((cat_ns / 1000)) us," \
-  "ratio $(python3 -c "print(f'{$matrix_ns / $cat_ns:.2f}')")"
-
-peak=$(/usr/bin/time -f %M "$binary" <"$work/in.txt" 2>&1 >"$work/out.txt" | tail -n 1)
-echo "peak resident memory: $peak KiB"
-
-strace -f -c -o "$work/strace.txt" "$binary" <"$work/in.txt" >"$work/out.txt"
-reads=$(awk '$NF == "read" {print $4}' "$work/strace.txt")
-writes=$(awk '$NF == "write" {print $4}' "$work/strace.txt")
-echo "system calls: ${reads:-0} read, ${writes:-0} write"
 
 # A 1 GiB line after the last value, discarded by the final DiscardLine.
 {

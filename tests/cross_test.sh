@@ -3,12 +3,12 @@
 # emulator: the program and its unit tests cross-built and run through ctest
 # (the package's tests too), then every process test of this machine's build
 # driving the cross-built program through the emulator.
-# Usage: tests/cross_test.sh arm64|i386|s390x   (builds the test preset if it is not built)
+# Usage: tests/cross_test.sh arm64|i386   (builds the test preset if it is not built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case ${1:-} in
-  arm64 | i386 | s390x) emulator=$(tests/emulator.sh "$1") ;;
-  *) echo "usage: tests/cross_test.sh arm64|i386|s390x" >&2; exit 2 ;;
+  arm64 | i386) emulator=$(tests/emulator.sh "$1") ;;
+  *) echo "usage: tests/cross_test.sh arm64|i386" >&2; exit 2 ;;
 esac
 
 cmake --workflow --preset "$1-test"

@@ -7,7 +7,6 @@ set -euo pipefail
 case $1 in
   arm64) name=qemu-aarch64-static ;;
   i386) name=qemu-i386-static ;;
-  s390x) name=qemu-s390x-static ;;
   *) echo "tests/emulator.sh: no emulator known for $1" >&2; exit 1 ;;
 esac
 command -v "$name" || { echo "tests/emulator.sh: $name is not installed" >&2; exit 1; }

@@ -6,19 +6,19 @@
 std::string_view IoErrorMessage(IoError error, std::span<char, 24> buffer) {
   if (!error.system) {
     switch (error.code) {
-      case 2:
+      case kFileNotFound:
         return "File not found";
-      case 3:
+      case kInvalidFileName:
         return "Invalid file name - %s";
-      case 4:
+      case kTooManyOpenFiles:
         return "Too many open files";
-      case 5:
+      case kAccessDenied:
         return "File access denied";
-      case 100:
+      case kReadPastEnd:
         return "Read beyond end of file";
-      case 101:
+      case kDiskFull:
         return "Disk full";
-      case 106:
+      case kInvalidInput:
         return "Invalid numeric input";
     }
   }
@@ -54,8 +54,8 @@ std::size_t FormatFailureReport(std::span<char> out, std::string_view kind, std:
 
 void ReportFailure(const Device& device, std::string_view kind, std::string_view message,
                    std::uint32_t location) {
-  // A base name is at most 255 bytes, so this holds any report whole.
-  char report[512];
+  // Room for the longest name and the rest of the report around it.
+  char report[kMaxModuleName + 128];
   const std::size_t length = FormatFailureReport(report, kind, ModuleName(), location, message);
   device.write_error(device.context, report, length);
 }

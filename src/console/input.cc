@@ -22,8 +22,8 @@ struct Input {
   const unsigned char* end = nullptr;   // one past the buffered bytes
   bool ended = false;                   // the stream has ended, for good
   // A byte 26 always follows the buffered bytes, so that scanning stops at
-  // their end without a check of its own; the token scan may look past it.
-  unsigned char data[kBufferSize + kShortDecimalReach];
+  // their end without a check of its own.
+  unsigned char data[kBufferSize + 1];
 };
 
 Input g_input;
@@ -61,39 +61,6 @@ std::optional<std::int32_t> ParseGatheredToken() {
   return ScanToken(std::string_view(token, length)).value;
 }
 
-/// ReadInteger for every token: skips blanks across reads, stops at the end
-/// of input and converts any form of token, also one that runs past the
-/// buffered bytes.
-[[gnu::noinline]] std::int32_t ReadAnyInteger() {
-  Input& in = g_input;
-  const unsigned char* byte = in.next;
-  for (;;) {
-    while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
-    if (byte != in.end) break;
-    in.next = byte;
-    if (!Fill()) return 0;
-    byte = in.next;
-  }
-  in.next = byte;
-  if (*byte == kCtrlZ) return 0;
-
-  const auto available = static_cast<std::size_t>(in.end - byte);
-  const Token token = ScanToken(
-      std::string_view(reinterpret_cast<const char*>(byte), std::min(available, kMaxToken)));
-  std::optional<std::int32_t> value;
-  if (token.length < available || token.length == kMaxToken) {
-    in.next += token.length;
-    value = token.value;
-  } else {
-    value = ParseGatheredToken();
-  }
-  if (!value) {
-    RecordIoError(IoError{kInvalidInput});
-    return 0;
-  }
-  return *value;
-}
-
 }  // namespace
 
 void OpenInput(const Device& device) {
@@ -118,20 +85,35 @@ std::uint64_t InputTaken() {
 
 std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
-  // Most tokens are short decimal numbers that lie whole in the buffer: they
-  // are taken here, without a call; everything else goes the general way.
   Input& in = g_input;
   const unsigned char* byte = in.next;
-  while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
-  in.next = byte;
-  if (*byte != kCtrlZ) {
-    const Token token = ScanShortDecimal(reinterpret_cast<const char*>(byte));
-    if (token.length != 0 && token.length < static_cast<std::size_t>(in.end - byte)) {
-      in.next += token.length;
-      return *token.value;
-    }
+  for (;;) {
+    while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
+    if (byte != in.end) break;
+    in.next = byte;
+    if (!Fill()) return 0;
+    byte = in.next;
   }
-  return ReadAnyInteger();
+  in.next = byte;
+  if (*byte == kCtrlZ) return 0;
+
+  // A token that lies whole in the buffer is converted where it is; one that
+  // runs on past the buffered bytes is gathered first.
+  const auto available = static_cast<std::size_t>(in.end - byte);
+  const Token token = ScanToken(
+      std::string_view(reinterpret_cast<const char*>(byte), std::min(available, kMaxToken)));
+  std::optional<std::int32_t> value;
+  if (token.length < available || token.length == kMaxToken) {
+    in.next += token.length;
+    value = token.value;
+  } else {
+    value = ParseGatheredToken();
+  }
+  if (!value) {
+    RecordIoError(IoError{kInvalidInput});
+    return 0;
+  }
+  return *value;
 }
 
 void DiscardLine() {

@@ -4,17 +4,29 @@
 #include <cstdint>
 
 /// The code a failing console operation records: one of the program's own
-/// codes (2, 3, 4, 5, 100, 101, 105, 106), or a system error number that has
-/// no such meaning and is reported as "I/O error <code>".
+/// codes below, or a system error number that has no such meaning and is
+/// reported as "I/O error <code>".
 struct IoError {
   int code = 0;
   bool system = false;  ///< `code` is the system's own number, shown as it is.
 };
 
-/// Program code for a token that is not a number or bytes that are no character.
-inline constexpr int kInvalidInput = 106;
+/// Program code for a file or device that does not exist.
+inline constexpr int kFileNotFound = 2;
+/// Program code for a file name that is not valid.
+inline constexpr int kInvalidFileName = 3;
+/// Program code for a process or system out of file handles.
+inline constexpr int kTooManyOpenFiles = 4;
+/// Program code for a file or device the process may not use.
+inline constexpr int kAccessDenied = 5;
+/// Program code for a read past the end of a file.
+inline constexpr int kReadPastEnd = 100;
+/// Program code for a device with no room left.
+inline constexpr int kDiskFull = 101;
 /// Program code for a standard output of a kind that cannot be written to.
 inline constexpr int kUnusableOutput = 105;
+/// Program code for a token that is not a number or bytes that are no character.
+inline constexpr int kInvalidInput = 106;
 
 /// A console operation failed; raised at the end of the statement it was in.
 struct EInOutError {

@@ -1,7 +1,7 @@
 #include "console/output.h"
 
 #include <algorithm>
-#include <array>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -76,74 +76,8 @@ void PutSpaces(int count) {
   }
 }
 
-/// Encodes the character at `text[*i]` (two units for a surrogate pair) as
-/// UTF-8 into `bytes`, advances `*i` past it and returns the byte count. A
-/// lone surrogate, which has no encoding, becomes "?".
-std::size_t EncodeUtf8(std::u16string_view text, std::size_t* i, unsigned char* bytes) {
-  char32_t c = text[(*i)++];
-  if (c >= 0xD800 && c <= 0xDFFF) {
-    const bool paired = c < 0xDC00 && *i < text.size() && text[*i] >= 0xDC00 && text[*i] <= 0xDFFF;
-    if (paired) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[(*i)++] - 0xDC00);
-    } else {
-      c = u'?';
-    }
-  }
-  if (c < 0x80) {
-    bytes[0] = static_cast<unsigned char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    bytes[0] = static_cast<unsigned char>(0xC0 | c >> 6);
-    bytes[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    bytes[0] = static_cast<unsigned char>(0xE0 | c >> 12);
-    bytes[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-    bytes[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  bytes[0] = static_cast<unsigned char>(0xF0 | c >> 18);
-  bytes[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-  bytes[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-  bytes[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
-/// Writes `text` through the UTF-8 encoder, a buffer's worth at a time.
-[[gnu::noinline]] void WriteEncoded(std::u16string_view text) {
-  // Three bytes a unit are enough for any text, a pair taking four for two;
-  // the one spare byte keeps room for a whole character at every step.
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t size = std::min((text.size() - i) * 3 + 1, kBufferSize);
-    unsigned char* const room = Room(size);
-    if (room == nullptr) return;
-    unsigned char* end = room;
-    while (i < text.size() && room + size - end >= 4) end += EncodeUtf8(text, &i, end);
-    Commit(end);
-  }
-}
-
-/// The digits of two-digit numbers, 00 to 99.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-/// Every number below 1000 as three characters, right-aligned after spaces,
-/// and its length.
-constexpr auto kSmall = [] {
-  std::array<std::array<unsigned char, 4>, 1000> table{};
-  for (int n = 0; n < 1000; ++n) {
-    auto& entry = table[static_cast<std::size_t>(n)];
-    entry[0] = n >= 100 ? static_cast<unsigned char>('0' + n / 100) : ' ';
-    entry[1] = n >= 10 ? static_cast<unsigned char>('0' + n / 10 % 10) : ' ';
-    entry[2] = static_cast<unsigned char>('0' + n % 10);
-    entry[3] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
-  }
-  return table;
-}();
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -156,61 +90,35 @@ void OpenOutput(const Device& device) {
 
 void WriteText(std::u16string_view text) {
   if (IoFailed()) return;
-  // ASCII, all the program writes, is copied as it is: the encoder is too
-  // big to inline, and a call for every character would add a third to a
-  // run's instructions.
-  const std::size_t part = std::min(text.size(), kBufferSize);
-  unsigned char* const room = Room(part);
-  if (room == nullptr) return;
-  std::size_t i = 0;
-  for (; i < part && text[i] < 0x80; ++i) room[i] = static_cast<unsigned char>(text[i]);
-  Commit(room + i);
-  if (i < text.size()) WriteEncoded(text.substr(i));
+  // Every text of the program is ASCII; any other character, which has no
+  // byte of its own, is written as "?", a surrogate pair as one.
+  char16_t previous = 0;
+  while (!text.empty()) {
+    const std::size_t part = std::min(text.size(), kBufferSize);
+    unsigned char* const room = Room(part);
+    if (room == nullptr) return;
+    unsigned char* end = room;
+    for (const char16_t c : text.substr(0, part)) {
+      if (!(IsLowSurrogate(c) && IsHighSurrogate(previous))) {
+        *end++ = c < 0x80 ? static_cast<unsigned char>(c) : '?';
+      }
+      previous = c;
+    }
+    Commit(end);
+    text.remove_prefix(part);
+  }
 }
 
 void WriteInteger(std::int32_t value, int width) {
   if (IoFailed()) return;
-  // The number is made from the back, ending mid-way in a line of spaces; a
-  // field of up to kField characters then moves whole, in one copy of fixed
-  // size, spaces after it included.
-  constexpr int kField = 16;
-  unsigned char line[2 * kField];
-  std::memset(line, ' ', sizeof line);
-  unsigned char* const last = line + kField;
-  unsigned char* first = last;
-  // The magnitude is unsigned, so that the smallest value negates safely.
-  std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  if (magnitude < 1000) {
-    // A listing's fields are made for numbers below 1000: their digits come
-    // whole from a table, in one store of four bytes. The fourth, the
-    // length, lands just past the field, which is never committed.
-    std::memcpy(last - 3, kSmall[magnitude].data(), 4);
-    first = last - kSmall[magnitude][3];
-  } else {
-    // Two digits a step halve the divisions.
-    for (; magnitude >= 100; magnitude /= 100) {
-      first -= 2;
-      std::memcpy(first, kPairs + magnitude % 100 * 2, 2);
-    }
-    if (magnitude >= 10) {
-      first -= 2;
-      std::memcpy(first, kPairs + magnitude * 2, 2);
-    } else {
-      *--first = static_cast<unsigned char>('0' + magnitude);
-    }
-  }
-  if (value < 0) *--first = '-';
-  const int length = static_cast<int>(last - first);
-  int field = std::max(width, length);
-  if (field > kField) {
-    PutSpaces(field - length);
-    field = length;
-  }
-  unsigned char* const room = Room(kField);
+  char digits[11];  // "-2147483648"
+  const auto length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  PutSpaces(width - static_cast<int>(length));
+  unsigned char* const room = Room(length);
   if (room == nullptr) return;
-  std::memcpy(room, last - field, kField);
-  Commit(room + field);
+  std::memcpy(room, digits, length);
+  Commit(room + length);
 }
 
 void EndLine() {

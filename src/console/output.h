@@ -10,7 +10,7 @@
 /// output is opened on the first write.
 void OpenOutput(const Device& device);
 
-/// Writes `text`, encoded as UTF-8.
+/// Writes `text`, one byte a character: ASCII as it is, any other character as "?".
 void WriteText(std::u16string_view text);
 
 /// Writes `value` in decimal, right-aligned in a field of at least `width`

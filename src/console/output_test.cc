@@ -50,18 +50,34 @@ TEST_P(WriteIntegerTest, PadsToTheWidthAndNeverCuts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, WriteIntegerTest,
-    ::testing::Values(WidthCase{0, 0, "0"}, WidthCase{7, 0, "7"}, WidthCase{-7, 0, "-7"},
-                      WidthCase{7, 3, "  7"}, WidthCase{50, 3, " 50"}, WidthCase{123, 3, "123"},
-                      WidthCase{1000, 3, "1000"}, WidthCase{-5, 3, " -5"},
-                      WidthCase{-100, 3, "-100"}, WidthCase{-99, 3, "-99"},
-                      WidthCase{2147483647, 3, "2147483647"},
-                      WidthCase{-2147483647 - 1, 0, "-2147483648"},
-                      WidthCase{-2147483647 - 1, 12, " -2147483648"},
-                      WidthCase{42, 40, "                                      42"}));
+    ::testing::Values(
+        WidthCase{0, 0, "0"}, WidthCase{7, 0, "7"}, WidthCase{-7, 0, "-7"}, WidthCase{7, 3, "  7"},
+        WidthCase{50, 3, " 50"}, WidthCase{123, 3, "123"}, WidthCase{1000, 3, "1000"},
+        WidthCase{-5, 3, " -5"}, WidthCase{-100, 3, "-100"}, WidthCase{-99, 3, "-99"},
+        WidthCase{2147483647, 3, "2147483647"}, WidthCase{-2147483647 - 1, 0, "-2147483648"},
+        WidthCase{-2147483647 - 1, 12, " -2147483648"},
+        WidthCase{42, 40, "                                      42"},
+        // Both sides of every change in the count of digits.
+        WidthCase{9, 0, "9"}, WidthCase{10, 0, "10"}, WidthCase{-9, 0, "-9"},
+        WidthCase{-10, 0, "-10"}, WidthCase{99, 0, "99"}, WidthCase{100, 0, "100"},
+        WidthCase{-99, 0, "-99"}, WidthCase{-100, 0, "-100"}, WidthCase{999, 0, "999"},
+        WidthCase{-999, 0, "-999"}, WidthCase{1000, 0, "1000"}, WidthCase{-1000, 0, "-1000"},
+        WidthCase{9999, 0, "9999"}, WidthCase{10000, 0, "10000"}, WidthCase{-9999, 0, "-9999"},
+        WidthCase{-10000, 0, "-10000"}, WidthCase{99999, 0, "99999"},
+        WidthCase{100000, 0, "100000"}, WidthCase{-99999, 0, "-99999"},
+        WidthCase{-100000, 0, "-100000"}, WidthCase{999999, 0, "999999"},
+        WidthCase{1000000, 0, "1000000"}, WidthCase{-999999, 0, "-999999"},
+        WidthCase{-1000000, 0, "-1000000"}, WidthCase{9999999, 0, "9999999"},
+        WidthCase{10000000, 0, "10000000"}, WidthCase{-9999999, 0, "-9999999"},
+        WidthCase{-10000000, 0, "-10000000"}, WidthCase{99999999, 0, "99999999"},
+        WidthCase{100000000, 0, "100000000"}, WidthCase{-99999999, 0, "-99999999"},
+        WidthCase{-100000000, 0, "-100000000"}, WidthCase{999999999, 0, "999999999"},
+        WidthCase{1000000000, 0, "1000000000"}, WidthCase{-999999999, 0, "-999999999"},
+        WidthCase{-1000000000, 0, "-1000000000"}, WidthCase{2147483647, 0, "2147483647"},
+        WidthCase{-2147483647 - 1, 11, "-2147483648"}));
 
-// Numbers below 1000 come from a table, larger ones digit pair by pair: every
-// number across that seam, at widths below, at and above three.
-TEST_F(OutputTest, WriteIntegerMatchesTheDecimalFormAcrossTheTable) {
+// A listing's numbers, at widths below, at and above three.
+TEST_F(OutputTest, WriteIntegerMatchesTheDecimalForm) {
   Open(OutputKind::kFile);
   std::string expected;
   for (std::int32_t value = -1100; value <= 1100; ++value) {
@@ -77,29 +93,18 @@ TEST_F(OutputTest, WriteIntegerMatchesTheDecimalFormAcrossTheTable) {
   EXPECT_EQ(streams_.output, expected);
 }
 
-TEST_F(OutputTest, WriteTextEncodesUtf8) {
-  Open(OutputKind::kFile);
-  WriteText(u"a\u00e9\u20ac\U0001F600");
-  WriteText(u"\xD800x");  // a lone surrogate has no encoding
-  FlushOutput();
-  EXPECT_EQ(streams_.output, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80?x");
-}
-
-struct EncodingCase {
+struct TextCase {
   std::u16string text;
-  std::string bytes;  // its UTF-8 form
+  std::string bytes;
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.bytes); }
+void PrintTo(const TextCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.bytes); }
 
-class WriteTextEncodingTest : public OutputTest,
-                              public ::testing::WithParamInterface<EncodingCase> {};
+class WriteTextTest : public OutputTest, public ::testing::WithParamInterface<TextCase> {};
 
-// The character alone, then repeated past the end of the output buffer after
-// an é and 0 to 3 bytes of ASCII: the é sends the whole text through the
-// encoder, and the buffer's end falls at every byte of one of the
-// character's encodings, so that only the room reserved for it keeps it whole.
-TEST_P(WriteTextEncodingTest, EncodesEachEdgeAloneAndAcrossTheBufferEnd) {
+// The text alone, then repeated past the end of the output buffer after 0 to
+// 3 bytes of ASCII, so that the buffer's end falls at every place in it.
+TEST_P(WriteTextTest, WritesOneByteACharacterAloneAndAcrossTheBufferEnd) {
   Open(OutputKind::kFile);
   WriteText(GetParam().text);
   FlushOutput();
@@ -109,8 +114,8 @@ TEST_P(WriteTextEncodingTest, EncodesEachEdgeAloneAndAcrossTheBufferEnd) {
   for (std::size_t ascii = 0; ascii < 4; ++ascii) {
     streams_ = MemoryStreams{};
     Open(OutputKind::kFile);
-    std::u16string text = u"\u00e9" + std::u16string(ascii, u'x');
-    std::string expected = "\xC3\xA9" + std::string(ascii, 'x');
+    std::u16string text(ascii, u'x');
+    std::string expected(ascii, 'x');
     for (std::size_t i = 0; i < kCount; ++i) {
       text += GetParam().text;
       expected += GetParam().bytes;
@@ -123,14 +128,16 @@ TEST_P(WriteTextEncodingTest, EncodesEachEdgeAloneAndAcrossTheBufferEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edges, WriteTextEncodingTest,
-    ::testing::Values(EncodingCase{u"\u007F", "\x7F"}, EncodingCase{u"\u0080", "\xC2\x80"},
-                      EncodingCase{u"\u07FF", "\xDF\xBF"}, EncodingCase{u"\u0800", "\xE0\xA0\x80"},
-                      EncodingCase{u"\uFFFF", "\xEF\xBF\xBF"},
-                      EncodingCase{u"\U0001F600", "\xF0\x9F\x98\x80"},
-                      EncodingCase{u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
-                      // A lone half of a pair has no encoding.
-                      EncodingCase{u"\xD800", "?"}, EncodingCase{u"\xDFFF", "?"}));
+    Characters, WriteTextTest,
+    ::testing::Values(TextCase{u"Zadej:", "Zadej:"}, TextCase{u"\u007F", "\x7F"},
+                      // No byte of its own: "?", for a surrogate pair as for any other.
+                      TextCase{u"\u0080", "?"}, TextCase{u"a\u00e9b", "a?b"},
+                      TextCase{u"\uFFFF", "?"}, TextCase{u"\U0001F600", "?"},
+                      TextCase{u"\U0010FFFF", "?"},
+                      // A lone half of a pair is a character of its own.
+                      TextCase{u"\xD800", "?"}, TextCase{u"\xDFFF", "?"},
+                      TextCase{u"\xDC00\xD800x", "??x"}, TextCase{u"\xD800\xD800\xDC00", "??"},
+                      TextCase{u"\xD800x\xDC00", "?x?"}));
 
 TEST_F(OutputTest, EndLineWritesCrLf) {
   Open(OutputKind::kFile);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -81,61 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Scanned{"- 1", std::nullopt, 1}, Scanned{" 1", std::nullopt, 0},
                       Scanned{"\xA0"
                               "1 ",
-                              std::nullopt, 2}));
+                              std::nullopt, 2},
+                      // Signs and every blank after short and long decimals.
+                      Scanned{"+42\t", 42, 3}, Scanned{"-0 ", 0, 2}, Scanned{"007\r", 7, 3},
+                      Scanned{"1234567 ", 1234567, 7}, Scanned{"-9999999\x1A", -9999999, 8},
+                      Scanned{"12345678 ", 12345678, 8}, Scanned{"-12345678\n", -12345678, 9},
+                      Scanned{std::string("12\0", 3), 12, 2}, Scanned{"+ ", std::nullopt, 1},
+                      Scanned{"--1 ", std::nullopt, 3}, Scanned{"1/2 ", std::nullopt, 3},
+                      Scanned{"9:", std::nullopt, 2}, Scanned{"0x1f ", 31, 4}, Scanned{"$7 ", 7, 2},
+                      Scanned{"5\x80 ", std::nullopt, 2}, Scanned{"5\xBA ", std::nullopt, 2}));
 
 }  // namespace
-
-// ScanShortDecimal reads a fixed reach past its token, so every case sits in
-// a buffer of that size at least, filled after the text with `filler`.
-Token ScanShort(const std::string& text, char filler = '7') {
-  std::string buffer = text;
-  buffer.resize(std::max(buffer.size(), kShortDecimalReach), filler);
-  return ScanShortDecimal(buffer.data());
-}
-
-class ScanShortDecimalTest : public ::testing::TestWithParam<Scanned> {};
-
-TEST_P(ScanShortDecimalTest, TakesShortDecimalsAndLeavesTheRest) {
-  const Token token = ScanShort(GetParam().text);
-  EXPECT_EQ(token.length, GetParam().length);
-  if (token.length != 0) {
-    EXPECT_EQ(token.value, GetParam().value);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, ScanShortDecimalTest,
-                         ::testing::Values(
-                             // Taken: one to seven digits, a sign, any blank after them.
-                             Scanned{"0 ", 0, 1}, Scanned{"7\n", 7, 1}, Scanned{"-7 ", -7, 2},
-                             Scanned{"+42\t", 42, 3}, Scanned{"-0 ", 0, 2}, Scanned{"007\r", 7, 3},
-                             Scanned{"1234567 ", 1234567, 7}, Scanned{"-9999999\x1A", -9999999, 8},
-                             Scanned{"5\x01", 5, 1}, Scanned{std::string("12\0", 3), 12, 2},
-                             // Left to ScanToken: eight digits or more, no digit, anything but a
-                             // blank after the digits, hexadecimal.
-                             Scanned{"12345678 ", std::nullopt, 0},
-                             Scanned{"-12345678 ", std::nullopt, 0}, Scanned{"- ", std::nullopt, 0},
-                             Scanned{"+ ", std::nullopt, 0}, Scanned{"12a ", std::nullopt, 0},
-                             Scanned{"1/2 ", std::nullopt, 0}, Scanned{"9:", std::nullopt, 0},
-                             Scanned{"0x1f ", std::nullopt, 0}, Scanned{"$7 ", std::nullopt, 0},
-                             Scanned{"5\x80 ", std::nullopt, 0}, Scanned{"5\xBA ", std::nullopt, 0},
-                             Scanned{"--1 ", std::nullopt, 0}));
-
-// Whatever bytes follow, ScanShortDecimal takes a token exactly as ScanToken
-// does, or leaves it to it.
-TEST(ScanShortDecimalTest, AgreesWithScanToken) {
-  static constexpr char kBytes[] = "0123456789+-$xX /:\t\n\x1A\x01\x80\xBA\xFF";
-  std::uint32_t state = 50;
-  const auto next = [&state](std::uint32_t bound) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % bound;
-  };
-  for (int i = 0; i < 200000; ++i) {
-    std::string text(kShortDecimalReach + 2, ' ');
-    for (char& byte : text) byte = kBytes[next(sizeof kBytes - 1)];
-    const Token fast = ScanShortDecimal(text.data());
-    if (fast.length == 0) continue;
-    const Token full = ScanToken(text);
-    ASSERT_EQ(fast.length, full.length) << ::testing::PrintToString(text);
-    ASSERT_EQ(fast.value, full.value) << ::testing::PrintToString(text);
-  }
-}

@@ -77,16 +77,16 @@ Device StandardDevice() { return PosixDevice(kSystemCalls); }
 IoError TranslateErrno(int error) {
   switch (error) {
     case ENOENT:
-      return IoError{2};
+      return IoError{kFileNotFound};
     case EMFILE:
     case ENFILE:
-      return IoError{4};
+      return IoError{kTooManyOpenFiles};
     case EACCES:
     case EPERM:
-      return IoError{5};
+      return IoError{kAccessDenied};
     case ENOSPC:
     case EDQUOT:
-      return IoError{101};
+      return IoError{kDiskFull};
     default:
       return IoError{error, true};
   }

@@ -90,7 +90,7 @@ std::uint32_t ClockSeed() {
 
 std::string_view ModuleName() {
   static wchar_t path[32768];
-  static char name[1024];
+  static char name[kMaxModuleName];
   const DWORD length = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
   const wchar_t* base = path;
   for (DWORD i = 0; i < length; ++i) {

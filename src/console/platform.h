@@ -53,7 +53,11 @@ Decoded DecodeCharacter(std::string_view bytes);
 /// where there is none; a seed that differs from run to run.
 std::uint32_t ClockSeed();
 
-/// The running executable's file name without its directory.
+/// The most bytes a file name takes: 255 characters of up to four bytes each.
+inline constexpr std::size_t kMaxModuleName = 255 * 4;
+
+/// The running executable's file name without its directory, at most
+/// kMaxModuleName bytes.
 std::string_view ModuleName();
 
 /// The offset of `address` from the start of the loaded executable image.
