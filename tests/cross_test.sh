@@ -3,7 +3,7 @@
 # emulator: the program and its unit tests cross-built and run through ctest
 # (the package's tests too), then every process test of this machine's build
 # driving the cross-built program through the emulator.
-# Usage: tests/cross_test.sh arm64|i386   (builds the test preset if it is not built)
+# Usage: tests/cross_test.sh arm64|i386   (builds the test preset first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case ${1:-} in
@@ -12,7 +12,8 @@ case ${1:-} in
 esac
 
 cmake --workflow --preset "$1-test"
-[ -x build/test/matrix_process_tests ] || { cmake --preset test >/dev/null && cmake --build --preset test; }
+cmake --preset test >/dev/null
+cmake --build --preset test
 
 # The emulator's own memory, some 10 MiB, is counted in the program's peak
 # resident memory, which that case bounds at 4 MiB; everything else applies.

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(DialogueProcessTest, FullOutputDeviceIsAFailure) {
+  if (WindowsProgram()) GTEST_SKIP() << "/dev/full is Linux's";
   const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDevFull});
   EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Disk full")));
   EXPECT_EQ(run.status, 1);

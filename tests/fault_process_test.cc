@@ -47,6 +47,9 @@ class StreamFaultTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamFaultTest, EndsAsTheRulesSay) {
   const StreamCase& c = GetParam();
+  if (WindowsProgram() && !c.message.empty()) {
+    GTEST_SKIP() << "Linux's devices and error numbers";
+  }
   const Outcome run = RunMatrix({kManualInput, c.from, c.to});
   EXPECT_EQ(run.output, c.output);
   EXPECT_EQ(run.signal, 0);
@@ -75,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(FaultProcessTest, ReaderThatLeftEndsItWithSigpipe) {
+  if (WindowsProgram()) GTEST_SKIP() << "Windows has no signals";
   const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDeadPipe});
   EXPECT_EQ(run.signal, SIGPIPE);
   EXPECT_NE(run.status, 0);
@@ -126,6 +130,7 @@ TEST(FaultProcessTest, InputEndingAtEveryByte) {
 
 TEST(FaultProcessTest, GibibyteLineIsDiscardedInConstantMemory) {
   if (UnderMemcheck()) GTEST_SKIP() << "a gibibyte under valgrind takes too long";
+  if (WindowsProgram()) GTEST_SKIP() << "Wine's own memory counts in the peak";
   Launch launch{"1\n1\n\n7 "};
   launch.filler_bytes = std::uint64_t{1} << 30;
   const Outcome run = RunMatrix(launch);

@@ -19,6 +19,7 @@ namespace {
 class TerminalProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (WindowsProgram()) GTEST_SKIP() << "Wine gives a Windows program no Linux terminal";
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master_, 0);
     ASSERT_EQ(grantpt(master_), 0);
