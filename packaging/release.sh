@@ -54,18 +54,19 @@ else
   rm -rf dist
   mkdir dist
 
-  # Each build starts from its preset alone, whatever an earlier one left.
+  # Each build starts from its preset alone, whatever an earlier one left;
+  # the released program is always built by g++, whatever c++ is here.
   build() {
-    cmake --preset "$1" --fresh >/dev/null
+    cmake --preset "$@" --fresh >/dev/null
     cmake --build --preset "$1"
   }
 
   echo "== Debian packages"
-  build release
-  debs=$(packaging/make_deb.sh build/release dist)
-  for arch in arm64 i386; do
-    build $arch
-    debs+=" $(packaging/make_deb.sh build/$arch dist)"
+  declare -A built_in  # the build folder of each package
+  for preset in release arm64 i386; do
+    if [ $preset = release ]; then build release -DCMAKE_CXX_COMPILER=g++; else build $preset; fi
+    deb=$(packaging/make_deb.sh build/$preset dist)
+    built_in[$deb]=build/$preset
   done
 
   echo "== Windows archive"
@@ -76,11 +77,13 @@ else
 
   if [ $checks = yes ]; then
     echo "== checks"
-    for deb in $debs; do
+    for deb in "${!built_in[@]}"; do
+      tests/hardening_test.sh "${built_in[$deb]}/matrix" "$deb"
       tests/lintian_test.sh "$deb"
       # shellcheck disable=SC2046 # no emulator for this machine's own package
       tests/deb_test.sh "$deb" "$version" $(tests/emulator.sh "$(dpkg-deb --field "$deb" Architecture)")
     done
+    tests/hardening_test.sh build/windows/matrix.exe
     tests/zip_test.sh "$zip" "$version"
   fi
 fi

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,7 +71,9 @@ std::string Setting(const char* name, const char* otherwise) {
   return value != nullptr && *value != '\0' ? value : otherwise;
 }
 
-bool WindowsProgram() { return Setting("MATRIX_PROGRAM", MATRIX_BINARY).ends_with(".exe"); }
+std::string ProgramPath() { return Setting("MATRIX_PROGRAM", MATRIX_BINARY); }
+
+bool WindowsProgram() { return ProgramPath().ends_with(".exe"); }
 
 bool UnderMemcheck() {
 #ifdef MATRIX_MEMCHECK
@@ -80,8 +83,7 @@ bool UnderMemcheck() {
 #endif
 }
 
-void ExecProgram() {
-  const std::string program = Setting("MATRIX_PROGRAM", MATRIX_BINARY);
+void ExecProgram(const std::string& program) {
   const std::string launcher = Setting("MATRIX_LAUNCHER", "");
   if (UnderMemcheck()) {
     execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
@@ -153,7 +155,8 @@ Outcome RunMatrix(const Launch& launch) {
     Place(in, 0);
     Place(out, 1);
     signal(SIGPIPE, SIG_DFL);
-    ExecProgram();
+    if (launch.fixed_address) personality(ADDR_NO_RANDOMIZE);
+    ExecProgram(launch.program.empty() ? ProgramPath() : launch.program);
   }
 
   if (in_pipe[0] >= 0) close(in_pipe[0]);
@@ -223,11 +226,14 @@ Outcome RunMatrix(const Launch& launch) {
   return outcome;
 }
 
-std::string ReportPattern(const std::string& kind, const std::string& message) {
-  std::string module = Setting("MATRIX_MODULE", "matrix");
-  if (const std::size_t dot = module.find('.'); dot != std::string::npos) {
-    module.insert(dot, "\\");
+std::string ReportPattern(const std::string& kind, const std::string& message,
+                          std::string module) {
+  if (module.empty()) module = Setting("MATRIX_MODULE", "matrix");
+  std::string name;
+  for (const char c : module) {
+    if (c == '.') name += '\\';
+    name += c;
   }
-  return "Exception " + kind + " in module " + module + " at [0-9A-F]{8}\\.\r\n" + message +
+  return "Exception " + kind + " in module " + name + " at [0-9A-F]{8}\\.\r\n" + message +
          "\\.\r\n\r\n";
 }

@@ -25,6 +25,8 @@ struct Launch {
   OutputTo to = OutputTo::kPipe;
   char filler = 'x';               ///< Fed through a pipe after `input`,
   std::uint64_t filler_bytes = 0;  ///< this many times.
+  std::string program = "";        ///< Another file of the program to run, if not empty.
+  bool fixed_address = false;      ///< Loads it with no address randomisation.
 };
 
 struct Outcome {
@@ -43,14 +45,18 @@ bool UnderMemcheck();
 /// launcher in MATRIX_LAUNCHER (Wine) from MATRIX_PROGRAM.
 bool WindowsProgram();
 
-/// Replaces this (forked) process with the program under test: MATRIX_PROGRAM
-/// or the one built here, run by MATRIX_LAUNCHER (Wine, an emulator) or
-/// under memcheck where either applies.
-[[noreturn]] void ExecProgram();
+/// The program under test: MATRIX_PROGRAM, or the one built here.
+std::string ProgramPath();
+
+/// Replaces this (forked) process with `program` (by default the program
+/// under test), run by MATRIX_LAUNCHER (Wine, an emulator) or under memcheck
+/// where either applies.
+[[noreturn]] void ExecProgram(const std::string& program = ProgramPath());
 
 /// Runs the program once as `launch` says and waits for it (at most three minutes).
 Outcome RunMatrix(const Launch& launch);
 
 /// A pattern for the failure report of an error of `kind` with `message`,
-/// from the module MATRIX_MODULE names ("matrix" by default).
-std::string ReportPattern(const std::string& kind, const std::string& message);
+/// from the module MATRIX_MODULE names ("matrix" by default), or `module`.
+std::string ReportPattern(const std::string& kind, const std::string& message,
+                          std::string module = "");

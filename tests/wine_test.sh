@@ -13,6 +13,13 @@ cmake --preset windows -DMATRIX_WERROR=ON >/dev/null
 cmake --build --preset windows
 cmake --preset test >/dev/null
 cmake --build --preset test
+tests/hardening_test.sh build/windows/matrix.exe
+# Wine loads a program where it asks to be; the same program linked to ask
+# for another address shows that the report's locations do not move with it.
+elsewhere=build/windows-elsewhere
+cmake --preset windows -B $elsewhere -DMATRIX_WERROR=ON \
+  -DCMAKE_EXE_LINKER_FLAGS=-Wl,--image-base=0x7ff700000000 >/dev/null
+cmake --build $elsewhere
 
 . tests/wine.sh
 wine_start build/windows/matrix.exe
@@ -20,6 +27,6 @@ wine_start build/windows/matrix.exe
 # Every case runs; those about Linux itself skip themselves for a Windows program.
 status=0
 MATRIX_PROGRAM="$PWD/build/windows/matrix.exe" MATRIX_LAUNCHER="$wine" MATRIX_MODULE=matrix.exe \
-  build/test/matrix_process_tests || status=$?
+  MATRIX_PROGRAM_ELSEWHERE="$PWD/$elsewhere/matrix.exe" build/test/matrix_process_tests || status=$?
 wine_stop
 exit $status

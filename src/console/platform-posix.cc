@@ -1,5 +1,8 @@
 #include "console/platform-posix.h"
 
+#ifdef MATRIX_HAVE_DLADDR
+#include <dlfcn.h>
+#endif
 #include <errno.h>
 #include <limits.h>
 #include <time.h>
@@ -105,27 +108,52 @@ std::uint32_t ClockSeed() {
   return static_cast<std::uint32_t>(time(nullptr) * 1000);
 }
 
-std::string_view ModuleName() {
-  static char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  std::string_view name;
-  if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
-    name = std::string_view(path, static_cast<std::size_t>(length));
-  } else {
-#ifdef __GLIBC__
-    name = program_invocation_name;
-#else
-    name = "matrix";
-#endif
-  }
-  const std::size_t slash = name.rfind('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
+namespace {
 
+// A fixed point inside the program's own image.
+const char g_anchor = 0;
+
+}  // namespace
+
+#ifdef MATRIX_HAVE_EHDR_START
 // The linker puts the ELF header at the very start of the loaded image.
 extern "C" const char __ehdr_start;
+#endif
+
+std::string_view ModuleName() {
+  std::string_view name;
+#ifdef MATRIX_HAVE_PROC_SELF_EXE
+  static char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
+    name = std::string_view(path, static_cast<std::size_t>(length));
+  }
+#endif
+#ifdef MATRIX_HAVE_DLADDR
+  // Without /proc, the loader knows the file it loaded the program from.
+  Dl_info info;
+  if (name.empty() && dladdr(&g_anchor, &info) != 0 && info.dli_fname != nullptr) {
+    name = info.dli_fname;
+  }
+#endif
+  if (name.empty()) name = "matrix";
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return name.substr(0, kMaxModuleName);
+}
 
 std::uint32_t ImageOffset(const void* address) {
+#ifdef MATRIX_HAVE_EHDR_START
+  const void* const start = &__ehdr_start;
+#else
+  // Failing all else, a fixed point of the image serves: it moves with the
+  // image, so the same statement has the same offset in every run.
+  const void* start = &g_anchor;
+#ifdef MATRIX_HAVE_DLADDR
+  Dl_info info;
+  if (dladdr(&g_anchor, &info) != 0 && info.dli_fbase != nullptr) start = info.dli_fbase;
+#endif
+#endif
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) -
-                                    reinterpret_cast<std::uintptr_t>(&__ehdr_start));
+                                    reinterpret_cast<std::uintptr_t>(start));
 }

@@ -1,0 +1,74 @@
+// The failure report of the built program: which file it names, and that a
+// statement's location does not depend on where the program was loaded.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "process.h"
+
+namespace {
+
+using ::testing::MatchesRegex;
+
+/// The eight hexadecimal digits that locate the failing statement.
+std::string Location(const Outcome& run) {
+  std::smatch match;
+  EXPECT_TRUE(std::regex_search(run.error, match, std::regex(" at ([0-9A-F]{8})\\.\r\n")))
+      << run.error;
+  return match.size() > 1 ? match[1].str() : "";
+}
+
+TEST(ReportProcessTest, NamesTheFileTheProgramRunsFrom) {
+  namespace fs = std::filesystem;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/matrix-report-XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string name = WindowsProgram() ? "another name.exe" : "another name";
+  const std::string copy = folder + "/" + name;
+  fs::copy_file(ProgramPath(), copy);
+
+  Launch launch{"abc\n"};
+  launch.program = copy;
+  const Outcome run = RunMatrix(launch);
+  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input", name)));
+  EXPECT_EQ(run.status, 1);
+  fs::remove_all(folder);
+}
+
+// The location is an offset in the loaded image: the same for a statement
+// in every run, also when one run has the address randomisation switched off
+// and so loads the program elsewhere, and in the same program linked to load
+// at another address (MATRIX_PROGRAM_ELSEWHERE, for a system such as Wine
+// that loads a program where it asks to be); different for different
+// statements.
+TEST(ReportProcessTest, LocationIsTheSameWhereverTheProgramIsLoaded) {
+  const char* elsewhere = std::getenv("MATRIX_PROGRAM_ELSEWHERE");
+  std::set<std::string> statements;
+  for (const char* input : {"abc\n", "1\nabc\n", "51\n", "1\n1\n\n$\n"}) {
+    SCOPED_TRACE(input);
+    std::set<std::string> locations;
+    for (int i = 0; i < 4; ++i) {
+      Launch launch{input};
+      launch.fixed_address = i == 1;
+      if (i == 3) {
+        if (elsewhere == nullptr) break;
+        launch.program = elsewhere;
+      }
+      const Outcome run = RunMatrix(launch);
+      EXPECT_EQ(run.status, 1);
+      locations.insert(Location(run));
+    }
+    EXPECT_EQ(locations.size(), 1u);
+    statements.insert(*locations.begin());
+  }
+  EXPECT_EQ(statements.size(), 4u);
+}
+
+}  // namespace
