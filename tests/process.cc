@@ -226,8 +226,7 @@ Outcome RunMatrix(const Launch& launch) {
   return outcome;
 }
 
-std::string ReportPattern(const std::string& kind, const std::string& message,
-                          std::string module) {
+std::string ReportPattern(const std::string& kind, const std::string& message, std::string module) {
   if (module.empty()) module = Setting("MATRIX_MODULE", "matrix");
   std::string name;
   for (const char c : module) {
