@@ -3,7 +3,8 @@
 # what the C library brings with it. For an ELF program: position-independent
 # with no interpreter (static-pie), BIND_NOW, RELRO and a stack that cannot
 # run; a canary in ReportFailure, which has a buffer on its stack; stack-clash
-# probes in main, whose frame holds the matrix's copies; and branch protection
+# probes in main, whose frame holds the matrix's copies (on x86, whose guard
+# is a page); and branch protection
 # where the machine has it: endbr at the entry of a function called through a
 # pointer on x86, a signed return address in main on 64-bit ARM. Given Debian
 # packages, the stripped program in each must be the checked one (build-id).
@@ -45,7 +46,8 @@ machine=$(readelf -h "$program" | sed -n 's/^ *Machine: *//p')
 case $machine in
   *X86-64*) objdump=objdump branch=endbr64 probe='or[lq]? +\$0x0,\(%rsp\)' ;;
   *80386*) objdump=objdump branch=endbr32 probe='or[lq]? +\$0x0,\(%esp\)' ;;
-  *AArch64*) objdump=aarch64-linux-gnu-objdump branch=pac-ret probe='str[[:space:]]+xzr, \[sp, #?1024\]' ;;
+  # 64-bit ARM assumes a guard of 64 KiB: main's frame, some 20 KiB, needs no probe there.
+  *AArch64*) objdump=aarch64-linux-gnu-objdump branch=pac-ret probe='' ;;
   *) fail "no checks known for machine $machine" ;;
 esac
 code=$("$objdump" -d --no-show-raw-insn "$program")
@@ -58,7 +60,9 @@ readelf -dW "$program" | has '\(FLAGS\) +.*BIND_NOW|\(FLAGS_1\) +.*NOW' || fail 
 
 function_code 'ReportFailure' | has '(call|bl)[[:space:]].*<__stack_chk_fail' ||
   fail "no canary in ReportFailure"
-function_code '^[0-9a-f]+ <main>:$' | has "$probe" || fail "no stack-clash probe in main"
+if [ -n "$probe" ]; then
+  function_code '^[0-9a-f]+ <main>:$' | has "$probe" || fail "no stack-clash probe in main"
+fi
 if [ "$branch" != pac-ret ]; then
   function_code 'WriteOutput' | sed -n 2p | has "[[:space:]]$branch\$" || fail "no $branch at WriteOutput"
 else
@@ -76,4 +80,4 @@ for deb in "$@"; do
   [ "$packaged" = "$id" ] || fail "$(basename "$deb") holds build $packaged, not this one"
 done
 echo "$program ($machine): static-pie, BIND_NOW, RELRO, no executable stack, canaries," \
-  "stack-clash probes, $branch${1:+; packaged as checked}"
+  "${probe:+stack-clash probes, }$branch${1:+; packaged as checked}"
