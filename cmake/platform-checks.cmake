@@ -14,13 +14,13 @@ set(MATRIX_PLATFORM_LIBRARIES "")
 # the toolchain can, so that it still loads at a random address. -static-pie
 # must not meet -static or -pie: the one fails to link, the other quietly
 # gives a dynamic program.
-# A Windows program moves by its own relocations whether static or not.
-if(MATRIX_STATIC AND NOT WIN32)
-  set(CMAKE_REQUIRED_FLAGS -fPIE)
-  check_linker_flag(CXX -static-pie MATRIX_HAVE_STATIC_PIE)
-  unset(CMAKE_REQUIRED_FLAGS)
-endif()
 if(MATRIX_STATIC)
+  # A Windows program moves by its own relocations whether static or not.
+  if(NOT WIN32)
+    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    check_linker_flag(CXX -static-pie MATRIX_HAVE_STATIC_PIE)
+    unset(CMAKE_REQUIRED_FLAGS)
+  endif()
   if(MATRIX_HAVE_STATIC_PIE)
     set(MATRIX_LINK_OPTIONS -static-pie)
   else()

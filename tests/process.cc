@@ -14,11 +14,15 @@
 #include <fstream>
 #include <sstream>
 
+std::string TempFolder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
 namespace {
 
 std::string TempPath(const char* what) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir ? dir : "/tmp") + "/matrix-test-" + std::to_string(getpid()) + "-" + what;
+  return TempFolder() + "/matrix-test-" + std::to_string(getpid()) + "-" + what;
 }
 
 std::string ReadFile(const std::string& path) {

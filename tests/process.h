@@ -37,6 +37,9 @@ struct Outcome {
   long peak_kib = 0;   ///< Its peak resident memory.
 };
 
+/// Where tests keep their files: TMPDIR, or /tmp.
+std::string TempFolder();
+
 /// Whether the program runs under valgrind's memcheck, which reports its
 /// findings as exit status 99.
 bool UnderMemcheck();

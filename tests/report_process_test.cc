@@ -3,13 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "process.h"
 
@@ -27,8 +26,7 @@ std::string Location(const Outcome& run) {
 
 TEST(ReportProcessTest, NamesTheFileTheProgramRunsFrom) {
   namespace fs = std::filesystem;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/matrix-report-XXXXXX";
+  std::string folder = TempFolder() + "/matrix-report-XXXXXX";
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
   const std::string name = WindowsProgram() ? "another name.exe" : "another name";
   const std::string copy = folder + "/" + name;
@@ -53,14 +51,14 @@ TEST(ReportProcessTest, LocationIsTheSameWhereverTheProgramIsLoaded) {
   std::set<std::string> statements;
   for (const char* input : {"abc\n", "1\nabc\n", "51\n", "1\n1\n\n$\n"}) {
     SCOPED_TRACE(input);
+    std::vector<Launch> launches(3, Launch{input});
+    launches[1].fixed_address = true;
+    if (elsewhere != nullptr) {
+      launches.push_back(Launch{input});
+      launches.back().program = elsewhere;
+    }
     std::set<std::string> locations;
-    for (int i = 0; i < 4; ++i) {
-      Launch launch{input};
-      launch.fixed_address = i == 1;
-      if (i == 3) {
-        if (elsewhere == nullptr) break;
-        launch.program = elsewhere;
-      }
+    for (const Launch& launch : launches) {
       const Outcome run = RunMatrix(launch);
       EXPECT_EQ(run.status, 1);
       locations.insert(Location(run));
