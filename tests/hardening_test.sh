@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Checks the protections of a built matrix on the program's own code, not on
-# what the C library brings with it. For an ELF program: position-independent
-# with no interpreter (static-pie), BIND_NOW, RELRO and a stack that cannot
-# run; a canary in ReportFailure, which has a buffer on its stack; stack-clash
-# probes in main, whose frame holds the matrix's copies (on x86, whose guard
-# is a page); and branch protection
-# where the machine has it: endbr at the entry of a function called through a
-# pointer on x86, a signed return address in main on 64-bit ARM. Given Debian
-# packages, the stripped program in each must be the checked one (build-id).
-# For a Windows program: ASLR with high entropy, DEP, relocations and the canary.
+# what the C and C++ libraries bring with them. For an ELF program:
+# position-independent with no interpreter (static-pie), BIND_NOW, RELRO and a
+# stack that cannot run; a canary in ReportFailure, which has a buffer on its
+# stack; the standard library's checked indexing; on x86, whose guard is a page, a probe after every step of a frame
+# larger than a page, in whichever of the program's functions holds one (the
+# matrix's copies make at least one); and branch protection where the machine
+# has it: endbr at the entry of a function called through a pointer on x86, a
+# signed return address in main on 64-bit ARM. Either compiler's instructions
+# count. Given Debian packages, the stripped program in each must be the
+# checked one (build-id).
+# For a Windows program: ASLR with high entropy, DEP, relocations, the canary
+# and the checked indexing.
 # Usage: tests/hardening_test.sh PROGRAM [DEB...]   (PROGRAM unstripped)
 set -euo pipefail
 program=$1
@@ -27,6 +30,18 @@ function_code() {
   awk -v pattern="$1" '/^[0-9a-f]+ <.*>:$/ { inside = $0 ~ pattern } inside' <<<"$code"
 }
 
+# The disassembly of the program's own functions: they are named in upper
+# camel case, at namespace scope or in an unnamed namespace; the libraries'
+# names are not.
+own_code() {
+  awk '/^[0-9a-f]+ <.*>:$/ { inside = $0 ~ /^[0-9a-f]+ <(main|_Z[0-9]+[A-Z]|_ZN12_GLOBAL__N_1[0-9]+[A-Z])/ } inside' <<<"$code"
+}
+# The standard library's checked indexing: its failure handler, reached from
+# the program's own code (libstdc++'s, and libc++'s up to version 14).
+checked_library() {
+  own_code | has '<(_ZSt21__glibcxx_assert_fail|_ZNSt3__123__libcpp_debug_function)'
+}
+
 if [ "$(head -c 2 "$program")" = MZ ]; then
   objdump=x86_64-w64-mingw32-objdump
   headers=$("$objdump" -p "$program")
@@ -38,16 +53,17 @@ if [ "$(head -c 2 "$program")" = MZ ]; then
     fail "no relocations, so it cannot move"
   function_code 'ReportFailure' | has 'call.*<__stack_chk_fail>' ||
     fail "no canary in ReportFailure"
-  echo "$program: high-entropy ASLR, DEP, relocations and canaries"
+  checked_library || fail "no checked indexing of the standard library"
+  echo "$program: high-entropy ASLR, DEP, relocations, canaries and checked indexing"
   exit 0
 fi
 
 machine=$(readelf -h "$program" | sed -n 's/^ *Machine: *//p')
 case $machine in
-  *X86-64*) objdump=objdump branch=endbr64 probe='or[lq]? +\$0x0,\(%rsp\)' ;;
-  *80386*) objdump=objdump branch=endbr32 probe='or[lq]? +\$0x0,\(%esp\)' ;;
+  *X86-64*) objdump=objdump branch=endbr64 sp='%rsp' ;;
+  *80386*) objdump=objdump branch=endbr32 sp='%esp' ;;
   # 64-bit ARM assumes a guard of 64 KiB: main's frame, some 20 KiB, needs no probe there.
-  *AArch64*) objdump=aarch64-linux-gnu-objdump branch=pac-ret probe='' ;;
+  *AArch64*) objdump=aarch64-linux-gnu-objdump branch=pac-ret sp='' ;;
   *) fail "no checks known for machine $machine" ;;
 esac
 code=$("$objdump" -d --no-show-raw-insn "$program")
@@ -60,8 +76,17 @@ readelf -dW "$program" | has '\(FLAGS\) +.*BIND_NOW|\(FLAGS_1\) +.*NOW' || fail 
 
 function_code 'ReportFailure' | has '(call|bl)[[:space:]].*<__stack_chk_fail' ||
   fail "no canary in ReportFailure"
-if [ -n "$probe" ]; then
-  function_code '^[0-9a-f]+ <main>:$' | has "$probe" || fail "no stack-clash probe in main"
+checked_library || fail "no checked indexing of the standard library"
+if [ -n "$sp" ]; then
+  # A frame grows a page or more at a time; each step must touch the new
+  # page at once: g++ ORs and clang stores a zero there.
+  steps=$(own_code | awk -v sp="$sp" '
+    /^[0-9a-f]+ <.*>:$/ { name = $2; next }
+    step { step = 0; if (!($0 ~ "(or|mov)[lq]? +\\$0x0,\\(" sp "\\)")) print "unprobed", name }
+    $0 ~ "sub +\\$0x[1-9a-f][0-9a-f][0-9a-f][0-9a-f]+," sp "$" { step = 1; print "step", name }
+  ')
+  grep -q '^step' <<<"$steps" || fail "no frame of a page or more, so no probe to check"
+  if grep '^unprobed' <<<"$steps"; then fail "a frame step with no stack-clash probe"; fi
 fi
 if [ "$branch" != pac-ret ]; then
   function_code 'WriteOutput' | sed -n 2p | has "[[:space:]]$branch\$" || fail "no $branch at WriteOutput"
@@ -80,4 +105,4 @@ for deb in "$@"; do
   [ "$packaged" = "$id" ] || fail "$(basename "$deb") holds build $packaged, not this one"
 done
 echo "$program ($machine): static-pie, BIND_NOW, RELRO, no executable stack, canaries," \
-  "${probe:+stack-clash probes, }$branch${1:+; packaged as checked}"
+  "checked indexing, ${sp:+stack-clash probes, }$branch${1:+; packaged as checked}"

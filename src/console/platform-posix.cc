@@ -108,12 +108,15 @@ std::uint32_t ClockSeed() {
   return static_cast<std::uint32_t>(time(nullptr) * 1000);
 }
 
+#if !defined(MATRIX_HAVE_EHDR_START) || defined(MATRIX_HAVE_DLADDR)
 namespace {
 
-// A fixed point inside the program's own image.
+// A fixed point inside the program's own image, for the loader's questions
+// and, failing all else, as the point locations are measured from.
 const char g_anchor = 0;
 
 }  // namespace
+#endif
 
 #ifdef MATRIX_HAVE_EHDR_START
 // The linker puts the ELF header at the very start of the loaded image.
