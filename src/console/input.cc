@@ -1,6 +1,5 @@
 #include "console/input.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "console/parse_integer.h"
@@ -17,13 +16,13 @@ constexpr std::size_t kMaxToken = 32;
 
 struct Input {
   Device device;
-  std::uint64_t before = 0;             // bytes taken before data[0]
+  // Bytes taken before data[0]: with `next`, how far reading has come, which
+  // the reading fuzzer holds every call to.
+  std::uint64_t before = 0;
   const unsigned char* next = nullptr;  // the first unread byte
   const unsigned char* end = nullptr;   // one past the buffered bytes
   bool ended = false;                   // the stream has ended, for good
-  // A byte 26 always follows the buffered bytes, so that scanning stops at
-  // their end without a check of its own.
-  unsigned char data[kBufferSize + 1];
+  unsigned char data[kBufferSize];
 };
 
 Input g_input;
@@ -46,19 +45,7 @@ bool Fill() {
   in.before += static_cast<std::size_t>(in.end - in.data);
   in.next = in.data;
   in.end = in.data + count;
-  in.data[count] = kCtrlZ;
   return true;
-}
-
-/// Converts a token that runs on past the buffered bytes, taking it a byte at a time.
-std::optional<std::int32_t> ParseGatheredToken() {
-  char token[kMaxToken];
-  std::size_t length = 0;
-  for (int byte; length < kMaxToken && (byte = PeekInput()) != kEndOfInput && byte > ' ';
-       TakeInput()) {
-    token[length++] = static_cast<char>(byte);
-  }
-  return ScanToken(std::string_view(token, length)).value;
 }
 
 }  // namespace
@@ -67,7 +54,6 @@ void OpenInput(const Device& device) {
   g_input.device = device;
   g_input.before = 0;
   g_input.next = g_input.end = g_input.data;
-  g_input.data[0] = kCtrlZ;
   g_input.ended = false;
 }
 
@@ -85,30 +71,17 @@ std::uint64_t InputTaken() {
 
 std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
-  Input& in = g_input;
-  const unsigned char* byte = in.next;
-  for (;;) {
-    while (*byte <= ' ' && *byte != kCtrlZ) ++byte;
-    if (byte != in.end) break;
-    in.next = byte;
-    if (!Fill()) return 0;
-    byte = in.next;
+  int byte;
+  while ((byte = PeekInput()) != kEndOfInput && byte <= ' ') TakeInput();
+  // The byte that ends the token, a blank, Ctrl+Z or the 33rd of a long run,
+  // stays unread.
+  char token[kMaxToken];
+  std::size_t length = 0;
+  for (; length < kMaxToken && (byte = PeekInput()) != kEndOfInput && byte > ' '; TakeInput()) {
+    token[length++] = static_cast<char>(byte);
   }
-  in.next = byte;
-  if (*byte == kCtrlZ) return 0;
-
-  // A token that lies whole in the buffer is converted where it is; one that
-  // runs on past the buffered bytes is gathered first.
-  const auto available = static_cast<std::size_t>(in.end - byte);
-  const Token token = ScanToken(
-      std::string_view(reinterpret_cast<const char*>(byte), std::min(available, kMaxToken)));
-  std::optional<std::int32_t> value;
-  if (token.length < available || token.length == kMaxToken) {
-    in.next += token.length;
-    value = token.value;
-  } else {
-    value = ParseGatheredToken();
-  }
+  if (length == 0) return 0;
+  const std::optional<std::int32_t> value = ParseInteger(std::string_view(token, length));
   if (!value) {
     RecordIoError(IoError{kInvalidInput});
     return 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,20 +54,80 @@ TEST_F(InputTest, TokensSplitAcrossReadsAreReadWhole) {
   }
 }
 
-TEST_F(InputTest, BytesFrom128UpAreNotBlanks) {
-  Open(
-      "\xA0"
-      "5");
-  ReadInteger();
-  EXPECT_TRUE(IoFailed());
-}
-
 TEST_F(InputTest, LongRunIsCutAfter32BytesAndGoesOnAsTheNextToken) {
   for (const std::size_t chunk : {std::string::npos, std::size_t{1}}) {
     const std::string input = "+" + std::string(31, '0') + "5 9";
     Open(input, chunk);
     EXPECT_EQ(ReadIntegers(3), (Ints{0, 5, 9}));
     EXPECT_FALSE(IoFailed());
+  }
+}
+
+struct TokenCase {
+  std::string input;
+  std::optional<std::int32_t> value;  // nothing where the token does not convert
+  std::size_t taken;                  // the blanks before the token and the token itself
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.input); }
+
+class ReadIntegerTest : public InputTest, public ::testing::WithParamInterface<TokenCase> {};
+
+// A token ends at the first byte up to 32, which stays unread, and takes all
+// its bytes even when it does not convert, so that reading goes on after it.
+TEST_P(ReadIntegerTest, TakesOneTokenUpToABlank) {
+  const TokenCase& c = GetParam();
+  for (const std::size_t chunk : {std::string::npos, std::size_t{1}}) {
+    Open(c.input, chunk);
+    const std::int32_t value = ReadInteger();
+    EXPECT_EQ(IoFailed(), !c.value) << "reads of " << chunk;
+    if (c.value) {
+      EXPECT_EQ(value, *c.value) << "reads of " << chunk;
+    }
+    EXPECT_EQ(InputTaken(), c.taken) << "reads of " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReadIntegerTest,
+    ::testing::Values(TokenCase{"0x1 2", 1, 3}, TokenCase{"-7\n", -7, 2}, TokenCase{" 1", 1, 2},
+                      TokenCase{"5\x01", 5, 1}, TokenCase{std::string("12\0", 3), 12, 2},
+                      // Ctrl+Z ends a token, stops the skip and is never taken.
+                      TokenCase{"12\x1A", 12, 2}, TokenCase{"-9999999\x1A", -9999999, 8},
+                      TokenCase{" \t\x1A 5", 0, 2},
+                      TokenCase{"\x1A"
+                                "5",
+                                0, 0},
+                      // Signs and every blank after short and long decimals.
+                      TokenCase{"+42\t", 42, 3}, TokenCase{"-0 ", 0, 2}, TokenCase{"007\r", 7, 3},
+                      TokenCase{"1234567 ", 1234567, 7}, TokenCase{"12345678 ", 12345678, 8},
+                      TokenCase{"-12345678\n", -12345678, 9}, TokenCase{"0x1f ", 31, 4},
+                      TokenCase{"$7 ", 7, 2},
+                      // The 33rd byte of a long run starts the next token.
+                      TokenCase{"+" + std::string(31, '0') + "5", 0, 32},
+                      TokenCase{std::string(33, '1'), std::nullopt, 32},
+                      // Tokens that do not convert still take all their bytes.
+                      TokenCase{"12ab 3", std::nullopt, 4},
+                      TokenCase{"99999999999 1", std::nullopt, 11},
+                      TokenCase{"$123456789\t", std::nullopt, 10},
+                      TokenCase{"$ 1", std::nullopt, 1}, TokenCase{"- 1", std::nullopt, 1},
+                      TokenCase{"+ ", std::nullopt, 1}, TokenCase{"--1 ", std::nullopt, 3},
+                      TokenCase{"1/2 ", std::nullopt, 3}, TokenCase{"9:", std::nullopt, 2},
+                      // Bytes from 128 up are no blanks: they are part of the token.
+                      TokenCase{"\xA0"
+                                "1 ",
+                                std::nullopt, 2},
+                      TokenCase{"5\x80 ", std::nullopt, 2}, TokenCase{"5\xBA ", std::nullopt, 2}));
+
+TEST_F(InputTest, FailedReadInsideATokenIsAnError) {
+  Open("12");
+  streams_.read_error = IoError{5, true};  // once "12" is read
+  ReadInteger();
+  try {
+    CheckIo();
+    ADD_FAILURE() << "no error raised";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.error.code, 5);
   }
 }
 

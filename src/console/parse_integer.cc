@@ -17,26 +17,16 @@ constexpr std::array<std::uint8_t, 256> kHexValue = [] {
   return table;
 }();
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsX(char c) { return c == 'x' || c == 'X'; }
-
-/// The token that failed to convert at `p`: it still takes its bytes.
-Token Rejected(const char* begin, const char* p, const char* end) {
-  while (p != end && !IsBlank(*p)) ++p;
-  return Token{std::nullopt, static_cast<std::size_t>(p - begin)};
-}
 
 }  // namespace
 
-Token ScanToken(std::string_view text) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* p = begin;
-  if (p == end) return Token{};
-  const bool negative = *p == '-';
-  if (negative || *p == '+') {
-    if (++p == end) return Token{std::nullopt, text.size()};
-  }
+std::optional<std::int32_t> ParseInteger(std::string_view token) {
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  const bool negative = p != end && *p == '-';
+  if (p != end && (negative || *p == '+')) ++p;
+  if (p == end) return std::nullopt;
 
   // Checked at every digit, the value never gets past 16 times its limit
   // plus a digit, which 64 bits hold with room to spare.
@@ -47,26 +37,24 @@ Token ScanToken(std::string_view text) {
     const std::uint64_t limit = 2147483647u + std::uint64_t{negative};
     for (; p != end; ++p) {
       const auto digit = static_cast<unsigned char>(*p - '0');
-      if (digit > 9) break;
+      if (digit > 9) return std::nullopt;
       value = value * 10 + digit;
-      if (value > limit) return Rejected(begin, p, end);
+      if (value > limit) return std::nullopt;
     }
   } else {
-    if (*p != '$' && !IsX(*p) && *p != '0') return Rejected(begin, p, end);
+    if (*p != '$' && !IsX(*p) && *p != '0') return std::nullopt;
     p += *p == '0' ? 2 : 1;
-    if (p == end || IsBlank(*p)) return Rejected(begin, p, end);
+    if (p == end) return std::nullopt;
     for (; p != end; ++p) {
       // Leading zeros are free; a ninth significant digit does not fit.
       const std::uint8_t digit = kHexValue[static_cast<unsigned char>(*p)];
-      if (digit == kNotHex) break;
+      if (digit == kNotHex) return std::nullopt;
       value = value << 4 | digit;
-      if (value > 0xFFFFFFFFu) return Rejected(begin, p, end);
+      if (value > 0xFFFFFFFFu) return std::nullopt;
     }
   }
-  if (p != end && !IsBlank(*p)) return Rejected(begin, p, end);
   // A hexadecimal numeral is a two's-complement pattern: unsigned negation
   // and the conversion both wrap, so -$80000000 stays -2147483648.
   const auto bits = static_cast<std::uint32_t>(value);
-  return Token{static_cast<std::int32_t>(negative ? 0u - bits : bits),
-               static_cast<std::size_t>(p - begin)};
+  return static_cast<std::int32_t>(negative ? 0u - bits : bits);
 }
