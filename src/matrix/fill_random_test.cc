@@ -55,4 +55,13 @@ TEST(FillRandomTest, SeedChoosesTheValues) {
   EXPECT_NE(first, other);
 }
 
+// Every call seeds the generator from the clock afresh, so two fillings one
+// after the other differ; 2,500 equal cells from two seeds are beyond chance.
+TEST(FillRandomTest, EveryCallSeedsFromTheClock) {
+  Matrix first{}, second{};
+  FillRandom(first, MaxDim, MaxDim);
+  FillRandom(second, MaxDim, MaxDim);
+  EXPECT_NE(first, second);
+}
+
 }  // namespace
