@@ -26,8 +26,9 @@ int RunDialogueOn(const Device& device, Matrix& matrix) {
   OpenConsole(device);
   try {
     Dialogue(matrix);
-    // Output that cannot be written out at the end is lost: no success.
-    FlushOutput();
+    // Output that cannot be written out or closed at the end may be lost:
+    // no success.
+    CloseOutput();
     CheckIo();
     return 0;
   } catch (const EInOutError& failure) {

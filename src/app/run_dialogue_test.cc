@@ -54,6 +54,7 @@ TEST_P(CompleteRunTest, WritesTheTranscriptAndSucceeds) {
   EXPECT_EQ(run.streams.output, GetParam().output);
   EXPECT_EQ(run.streams.error_output, "");
   EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.streams.closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,6 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamFailureTest,
                                              s.write_error = IoError{101};
                                            },
                                            "Zadej poce", "Disk full", true},
+                             // Nor is output whose file reports the failure only when closed.
+                             StreamFailure{
+                                 "FileFailsWhenClosed", "1\n1\n\n5\n\n",
+                                 [](MemoryStreams& s) {
+                                   s.close_error = IoError{EIO, true};
+                                 },
+                                 kPrompts + kInstruction + "\r\n  5 \r\n\r\n" + Results(5, 1),
+                                 "I/O error 5", true},
                              // A terminal writes every statement out, so the first prompt fails.
                              StreamFailure{"TerminalFailsAtTheFirstPrompt", "1\n1\n\n5\n\n",
                                            [](MemoryStreams& s) {
@@ -221,6 +230,14 @@ TEST(RunDialogueTest, LocationNamesTheFailingStatement) {
   EXPECT_NE(Location(RunWith("1\nx\n").streams.error_output), rows);
   EXPECT_NE(Location(RunWith("51\n").streams.error_output),
             Location(RunWith("1\n51\n").streams.error_output));
+  // Writing out and closing at the end are one statement, the run's last.
+  MemoryStreams full, failed_close;
+  full.write_room = 10;
+  full.write_error = IoError{kDiskFull};
+  failed_close.close_error = IoError{EIO, true};
+  const std::string last = Location(RunWith("1\n1\n\n5\n", full).streams.error_output);
+  EXPECT_EQ(Location(RunWith("1\n1\n\n5\n", failed_close).streams.error_output), last);
+  EXPECT_NE(last, rows);
 }
 
 }  // namespace

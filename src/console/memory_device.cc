@@ -31,6 +31,11 @@ IoError QueryOutput(void* context, OutputKind* kind) {
   return Streams(context).query_error;
 }
 
+IoError Close(void* context) {
+  Streams(context).closed = true;
+  return Streams(context).close_error;
+}
+
 void WriteError(void* context, const char* text, std::size_t size) {
   Streams(context).error_output.append(text, size);
 }
@@ -38,5 +43,5 @@ void WriteError(void* context, const char* text, std::size_t size) {
 }  // namespace
 
 Device MemoryDevice(MemoryStreams& streams) {
-  return Device{&streams, Read, Write, QueryOutput, WriteError};
+  return Device{&streams, Read, Write, QueryOutput, Close, WriteError};
 }

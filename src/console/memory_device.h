@@ -17,10 +17,12 @@ struct MemoryStreams {
   IoError query_error;                         ///< Returned when standard output is opened, if set.
   std::size_t write_room = std::string::npos;  ///< Bytes accepted before writes fail.
   IoError write_error;                         ///< What a write past `write_room` returns.
+  IoError close_error;                         ///< What closing standard output returns.
 
   std::string output;        ///< What reached standard output.
   std::string error_output;  ///< What reached standard error.
   int writes = 0;            ///< How many writes standard output got.
+  bool closed = false;       ///< Whether standard output was closed.
   std::size_t taken = 0;     ///< How many input bytes were read.
 };
 

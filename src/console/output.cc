@@ -9,15 +9,15 @@ namespace {
 // Room for a whole 50 x 50 listing, so a run to a file leaves in one write.
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
-enum class State { kUnopened, kOpen, kLost };
+enum class State { kUnopened, kOpen, kLost, kClosed };
 
 struct Output {
   Device device;
   State state = State::kUnopened;
   OutputKind kind = OutputKind::kFile;
   // Bytes go in at `next`; up to `limit` they need no check of the stream.
-  // `limit` is `next` until the output is open and again once it is lost, so
-  // that every write asks MakeRoom first.
+  // `limit` is `next` until the output is open and again once it is lost or
+  // closed, so that every write asks MakeRoom first.
   unsigned char* next = nullptr;
   unsigned char* limit = nullptr;
   unsigned char data[kBufferSize];
@@ -136,3 +136,12 @@ void EndWrite() {
 }
 
 void FlushOutput() { Flush(); }
+
+void CloseOutput() {
+  Output& out = g_output;
+  Flush();
+  if (out.state != State::kOpen) return;
+  out.state = State::kClosed;
+  out.limit = out.data;
+  RecordIoError(out.device.close_output(out.device.context));
+}

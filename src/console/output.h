@@ -24,5 +24,9 @@ void EndLine();
 /// now; to a file or pipe it waits for a full buffer or FlushOutput.
 void EndWrite();
 
-/// Writes out everything still buffered, as closing standard output does.
+/// Writes out everything still buffered.
 void FlushOutput();
+
+/// Writes out everything still buffered and closes standard output; a
+/// failed close is recorded as a failed write is. Nothing is written after it.
+void CloseOutput();

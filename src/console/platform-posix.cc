@@ -61,6 +61,13 @@ IoError QueryOutput(void* context, OutputKind* kind) {
   return IoError{};
 }
 
+IoError CloseOutput(void* context) {
+  // Interrupted or not, the descriptor is gone: a close is never repeated,
+  // and whatever it reports may be output that was lost.
+  if (Calls(context).close(STDOUT_FILENO) != 0) return TranslateErrno(errno);
+  return IoError{};
+}
+
 void WriteErrorOutput(void* context, const char* text, std::size_t size) {
   // The report is the last word; if standard error fails too, nothing is left to tell.
   (void)WriteAll(Calls(context), STDERR_FILENO, reinterpret_cast<const unsigned char*>(text), size);
@@ -68,10 +75,14 @@ void WriteErrorOutput(void* context, const char* text, std::size_t size) {
 
 }  // namespace
 
-const PosixCalls kSystemCalls = {::read, ::write, ::fstat};
+const PosixCalls kSystemCalls = {::read, ::write, ::fstat, ::close};
 
 Device PosixDevice(const PosixCalls& calls) {
-  return Device{const_cast<PosixCalls*>(&calls), ReadInput, WriteOutput, QueryOutput,
+  return Device{const_cast<PosixCalls*>(&calls),
+                ReadInput,
+                WriteOutput,
+                QueryOutput,
+                CloseOutput,
                 WriteErrorOutput};
 }
 

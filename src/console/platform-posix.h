@@ -13,6 +13,7 @@ struct PosixCalls {
   ssize_t (*read)(int fd, void* buffer, size_t size);
   ssize_t (*write)(int fd, const void* data, size_t size);
   int (*fstat)(int fd, struct stat* info);
+  int (*close)(int fd);
 };
 
 /// The real system calls.

@@ -22,6 +22,7 @@ struct FakeSystem {
   std::string output;
   mode_t mode = S_IFREG;
   int fstat_error = 0;
+  int closes = 0;
 };
 
 FakeSystem g_fake;
@@ -65,7 +66,13 @@ int FakeFstat(int fd, struct stat* info) {
   return 0;
 }
 
-const PosixCalls kFakeCalls = {FakeRead, FakeWrite, FakeFstat};
+int FakeClose(int fd) {
+  EXPECT_EQ(fd, 1);
+  ++g_fake.closes;
+  return Perform(0) < 0 ? -1 : 0;
+}
+
+const PosixCalls kFakeCalls = {FakeRead, FakeWrite, FakeFstat, FakeClose};
 
 class PosixDeviceTest : public ::testing::Test {
  protected:
@@ -125,6 +132,26 @@ TEST_F(PosixDeviceTest, WriteErrorsAreTranslated) {
 TEST_F(PosixDeviceTest, WriteThatTakesNothingFailsInsteadOfSpinning) {
   g_fake.steps = {{0}};
   EXPECT_NE(Write("x").code, 0);
+}
+
+// Some file systems report a lost write only when the file is closed. The
+// descriptor is gone whatever close says, so it is never closed twice.
+TEST_F(PosixDeviceTest, CloseOnceAndReportWhatItSays) {
+  struct {
+    int error;
+    IoError expected;
+  } const cases[] = {{0, IoError{}},
+                     {EIO, IoError{EIO, true}},
+                     {EDQUOT, IoError{kDiskFull}},
+                     {EINTR, IoError{EINTR, true}}};
+  for (const auto& c : cases) {
+    g_fake = FakeSystem{};
+    g_fake.steps = {{0, c.error}, {0}};
+    const IoError error = device_.close_output(device_.context);
+    EXPECT_EQ(error.code, c.expected.code) << "errno " << c.error;
+    EXPECT_EQ(error.system, c.expected.system) << "errno " << c.error;
+    EXPECT_EQ(g_fake.closes, 1) << "errno " << c.error;
+  }
 }
 
 struct KindCase {

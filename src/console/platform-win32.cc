@@ -57,6 +57,11 @@ IoError QueryOutput(void*, OutputKind* kind) {
   }
 }
 
+IoError CloseOutput(void*) {
+  if (!CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE))) return LastError();
+  return IoError{};
+}
+
 void WriteErrorOutput(void*, const char* text, std::size_t size) {
   // The report is the last word; if standard error fails too, nothing is left to tell.
   (void)WriteAll(STD_ERROR_HANDLE, reinterpret_cast<const unsigned char*>(text), size);
@@ -65,7 +70,7 @@ void WriteErrorOutput(void*, const char* text, std::size_t size) {
 }  // namespace
 
 Device StandardDevice() {
-  return Device{nullptr, ReadInput, WriteOutput, QueryOutput, WriteErrorOutput};
+  return Device{nullptr, ReadInput, WriteOutput, QueryOutput, CloseOutput, WriteErrorOutput};
 }
 
 // Windows reports its own error numbers, and the report's messages are in

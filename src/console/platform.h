@@ -28,6 +28,9 @@ struct Device {
   /// Tells what standard output is into `*kind`; returns why it cannot be
   /// used, or a code of 0.
   IoError (*query_output)(void* context, OutputKind* kind);
+  /// Closes standard output; returns why the close failed, or a code of 0.
+  /// Some file systems report a failed write only here.
+  IoError (*close_output)(void* context);
   /// Writes `size` bytes of `text` to standard error, as well as it can.
   void (*write_error)(void* context, const char* text, std::size_t size);
 };
