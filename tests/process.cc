@@ -158,6 +158,7 @@ Outcome RunMatrix(const Launch& launch) {
     Place(err_pipe[1], 2);
     Place(in, 0);
     Place(out, 1);
+    if (launch.error_to_output) dup2(1, 2);
     signal(SIGPIPE, SIG_DFL);
     if (launch.fixed_address) personality(ADDR_NO_RANDOMIZE);
     ExecProgram(launch.program.empty() ? ProgramPath() : launch.program);

@@ -27,6 +27,7 @@ struct Launch {
   std::uint64_t filler_bytes = 0;  ///< this many times.
   std::string program = "";        ///< Another file of the program to run, if not empty.
   bool fixed_address = false;      ///< Loads it with no address randomisation.
+  bool error_to_output = false;    ///< Standard error goes where standard output goes (2>&1).
 };
 
 struct Outcome {

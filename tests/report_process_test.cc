@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -38,6 +39,22 @@ TEST(ReportProcessTest, NamesTheFileTheProgramRunsFrom) {
   EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input", name)));
   EXPECT_EQ(run.status, 1);
   fs::remove_all(folder);
+}
+
+// Graders and logs often take both streams together: what was written before
+// the failure must stand before the report there, on a pipe as in a file.
+TEST(ReportProcessTest, ComesAfterTheOutputOnAStreamSharedWithIt) {
+  for (const OutputTo to : {OutputTo::kPipe, OutputTo::kFile}) {
+    Launch launch{"2\n3\n\n1 2 x\n", InputFrom::kPipe, to};
+    launch.error_to_output = true;
+    const Outcome run = RunMatrix(launch);
+    const std::string written = kPrompts + kInstruction;
+    EXPECT_EQ(run.output.substr(0, written.size()), written);
+    EXPECT_THAT(run.output.substr(std::min(written.size(), run.output.size())),
+                MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input")));
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.status, 1);
+  }
 }
 
 // The location is an offset in the loaded image: the same for a statement

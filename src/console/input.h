@@ -27,5 +27,6 @@ int PeekInput();
 /// Takes the byte that PeekInput returned; only after it returned a byte.
 void TakeInput();
 
-/// How many bytes of standard input have been taken so far.
+/// How many bytes of standard input have been taken so far. The reading
+/// fuzzer and the token tests hold every call to what it takes by it.
 std::uint64_t InputTaken();
