@@ -7,7 +7,7 @@
 namespace {
 
 constexpr char16_t kEndOfInputCharacter = 26;
-// No character of an 8-bit code page takes more bytes.
+// The most bytes taken for one character: the program's fixed bound.
 constexpr std::size_t kMaxBytes = 7;
 
 }  // namespace
