@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 #include "console/memory_device.h"
@@ -238,6 +239,32 @@ TEST(RunDialogueTest, LocationNamesTheFailingStatement) {
   const std::string last = Location(RunWith("1\n1\n\n5\n", full).streams.error_output);
   EXPECT_EQ(Location(RunWith("1\n1\n\n5\n", failed_close).streams.error_output), last);
   EXPECT_NE(last, rows);
+}
+
+// A terminal takes every write statement in one write of its own, so a room
+// that ends anywhere inside one makes that statement fail. Each of them, and
+// each read of a count, the fill answer and a cell, has a location of its own.
+TEST(RunDialogueTest, EveryStatementHasALocationOfItsOwn) {
+  const std::string input = "1\n1\n\n5\n\n";
+  MemoryStreams terminal;
+  terminal.kind = OutputKind::kInteractive;
+  const Finished complete = RunWith(input, terminal);
+  ASSERT_EQ(complete.status, 0);
+
+  std::set<std::string> locations;
+  for (std::size_t room = 0; room < complete.streams.output.size(); ++room) {
+    MemoryStreams failing = terminal;
+    failing.write_room = room;
+    failing.write_error = IoError{kDiskFull};
+    const Finished run = RunWith(input, failing);
+    ASSERT_EQ(run.status, 1) << "room for " << room << " bytes";
+    locations.insert(Location(run.streams.error_output));
+  }
+  EXPECT_EQ(locations.size(), static_cast<std::size_t>(complete.streams.writes));
+  for (const char* bad : {"x\n", "1\nx\n", "1\n1\n\xFF\n", "1\n1\n\n$\n"}) {
+    locations.insert(Location(RunWith(bad).streams.error_output));
+  }
+  EXPECT_EQ(locations.size(), static_cast<std::size_t>(complete.streams.writes) + 4);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ void ClearIoError() { g_pending = IoError{}; }
 
 // Never inlined, so that the return address names the statement that called it.
 [[gnu::noinline]] void RaiseIoError() {
+  if (g_pending.code == 0) return;
   const IoError error = g_pending;
   g_pending = IoError{};
   throw EInOutError{error, ImageOffset(__builtin_return_address(0))};

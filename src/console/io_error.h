@@ -43,10 +43,11 @@ bool IoFailed();
 /// Forgets any pending error.
 void ClearIoError();
 
-/// Raises the pending error as EInOutError located at the caller, and
-/// forgets it. Not declared noreturn on purpose: compilers merge the calls of
-/// several statements to a noreturn function into one, and the location with
-/// them; a call that returns to its statement cannot be merged.
+/// Raises the pending error, if any, as EInOutError located at the caller,
+/// and forgets it. It returns when nothing is pending, so that no compiler can
+/// take it for a function that never returns: calls of several statements to
+/// such a function are merged into one, and their locations with them; a call
+/// that may return to its statement cannot be merged.
 void RaiseIoError();
 
 /// Ends a statement: raises the pending error, if any, as EInOutError located
