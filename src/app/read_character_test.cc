@@ -32,6 +32,8 @@ TEST_P(ReadCharacterTest, ReadsOneCharacter) {
     OpenConsole(MemoryDevice(streams));
     EXPECT_EQ(static_cast<int>(ReadCharacter()), static_cast<int>(c.character));
     EXPECT_EQ(IoFailed(), c.invalid);
+    // Ctrl+Z is never taken, so the end of input lasts.
+    EXPECT_LE(InputTaken(), c.input.find('\x1A'));
     ClearIoError();
     std::string rest;
     for (int byte; (byte = PeekInput()) != kEndOfInput; TakeInput())
