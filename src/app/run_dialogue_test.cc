@@ -241,15 +241,19 @@ TEST(RunDialogueTest, LocationNamesTheFailingStatement) {
   EXPECT_NE(last, rows);
 }
 
-// A terminal takes every write statement in one write of its own, so a room
-// that ends anywhere inside one makes that statement fail. Each of them, and
-// each read of a count, the fill answer and a cell, has a location of its own.
+// Each statement that can fail has a location of its own. A terminal takes
+// every write statement in one write, so a room that ends anywhere inside one
+// fails that statement; a read that fails where the input stops fails the
+// statement reading there: the two counts, the fill answer, the cell, the rest
+// of its line and the final Enter. A bad token fails the same statements.
 TEST(RunDialogueTest, EveryStatementHasALocationOfItsOwn) {
-  const std::string input = "1\n1\n\n5\n\n";
+  // The cell's line goes on after the value, so that the rest of it is read too.
+  const std::string input = "1\n1\n\n5 \n\n";
   MemoryStreams terminal;
   terminal.kind = OutputKind::kInteractive;
   const Finished complete = RunWith(input, terminal);
   ASSERT_EQ(complete.status, 0);
+  const auto writes = static_cast<std::size_t>(complete.streams.writes);
 
   std::set<std::string> locations;
   for (std::size_t room = 0; room < complete.streams.output.size(); ++room) {
@@ -260,11 +264,19 @@ TEST(RunDialogueTest, EveryStatementHasALocationOfItsOwn) {
     ASSERT_EQ(run.status, 1) << "room for " << room << " bytes";
     locations.insert(Location(run.streams.error_output));
   }
-  EXPECT_EQ(locations.size(), static_cast<std::size_t>(complete.streams.writes));
+  EXPECT_EQ(locations.size(), writes);
+  for (std::size_t cut = 0; cut < input.size(); ++cut) {
+    MemoryStreams failing;
+    failing.read_error = IoError{EIO, true};
+    const Finished run = RunWith(input.substr(0, cut), failing);
+    ASSERT_EQ(run.status, 1) << "input cut after " << cut << " bytes";
+    locations.insert(Location(run.streams.error_output));
+  }
+  EXPECT_EQ(locations.size(), writes + 6);
   for (const char* bad : {"x\n", "1\nx\n", "1\n1\n\xFF\n", "1\n1\n\n$\n"}) {
     locations.insert(Location(RunWith(bad).streams.error_output));
   }
-  EXPECT_EQ(locations.size(), static_cast<std::size_t>(complete.streams.writes) + 4);
+  EXPECT_EQ(locations.size(), writes + 6);
 }
 
 }  // namespace
