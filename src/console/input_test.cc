@@ -180,6 +180,8 @@ TEST_F(InputTest, FailedReadRecordsItsCodeAndEndsTheRead) {
   EXPECT_EQ(ReadInteger(), 4);
   EXPECT_FALSE(IoFailed());
   EXPECT_EQ(ReadInteger(), 0);
+  // The failed read left nothing to take.
+  EXPECT_EQ(InputTaken(), 2u);
   try {
     CheckIo();
     ADD_FAILURE() << "no error raised";

@@ -15,8 +15,3 @@ using Matrix = std::array<std::array<std::int32_t, MaxDim>, MaxDim>;
 inline std::int32_t& Cell(Matrix& matrix, int row, int column) {
   return matrix[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
 }
-
-/// The cell at `row` and `column`, both counted from 1.
-inline std::int32_t Cell(const Matrix& matrix, int row, int column) {
-  return matrix[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-}
