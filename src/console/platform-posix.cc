@@ -61,7 +61,7 @@ IoError QueryOutput(void* context, OutputKind* kind) {
   return IoError{};
 }
 
-IoError CloseOutput(void* context) {
+IoError CloseStandardOutput(void* context) {
   // Interrupted or not, the descriptor is gone: a close is never repeated,
   // and whatever it reports may be output that was lost.
   if (Calls(context).close(STDOUT_FILENO) != 0) return TranslateErrno(errno);
@@ -82,7 +82,7 @@ Device PosixDevice(const PosixCalls& calls) {
                 ReadInput,
                 WriteOutput,
                 QueryOutput,
-                CloseOutput,
+                CloseStandardOutput,
                 WriteErrorOutput};
 }
 

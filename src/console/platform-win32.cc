@@ -57,7 +57,7 @@ IoError QueryOutput(void*, OutputKind* kind) {
   }
 }
 
-IoError CloseOutput(void*) {
+IoError CloseStandardOutput(void*) {
   if (!CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE))) return LastError();
   return IoError{};
 }
@@ -70,7 +70,8 @@ void WriteErrorOutput(void*, const char* text, std::size_t size) {
 }  // namespace
 
 Device StandardDevice() {
-  return Device{nullptr, ReadInput, WriteOutput, QueryOutput, CloseOutput, WriteErrorOutput};
+  return Device{nullptr,     ReadInput,           WriteOutput,
+                QueryOutput, CloseStandardOutput, WriteErrorOutput};
 }
 
 // Windows reports its own error numbers, and the report's messages are in
