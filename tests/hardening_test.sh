@@ -3,13 +3,13 @@
 # what the C and C++ libraries bring with them. For an ELF program:
 # position-independent with no interpreter (static-pie), BIND_NOW, RELRO and a
 # stack that cannot run; a canary in ReportFailure, which has a buffer on its
-# stack; the standard library's checked indexing; on x86, whose guard is a page, a probe after every step of a frame
-# larger than a page, in whichever of the program's functions holds one (the
-# matrix's copies make at least one); and branch protection where the machine
-# has it: endbr at the entry of a function called through a pointer on x86, a
-# signed return address in main on 64-bit ARM. Either compiler's instructions
-# count. Given Debian packages, the stripped program in each must be the
-# checked one (build-id).
+# stack; the standard library's checked indexing; on x86, whose guard is a
+# page, a probe after every step of a frame larger than a page, in whichever
+# of the program's functions holds one (the matrix's copies make at least
+# one); and branch protection where the machine has it: endbr at the entry of
+# a function called through a pointer on x86, a signed return address in main
+# on 64-bit ARM. Either compiler's instructions count. Given Debian packages,
+# the stripped program in each must be the checked one (build-id).
 # For a Windows program: ASLR with high entropy, DEP, relocations, the canary
 # and the checked indexing.
 # Usage: tests/hardening_test.sh PROGRAM [DEB...]   (PROGRAM unstripped)
