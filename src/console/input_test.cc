@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"$ 1", std::nullopt, 1}, TokenCase{"- 1", std::nullopt, 1},
                       TokenCase{"+ ", std::nullopt, 1}, TokenCase{"--1 ", std::nullopt, 3},
                       TokenCase{"1/2 ", std::nullopt, 3}, TokenCase{"9:", std::nullopt, 2},
-                      // Bytes from 128 up are no blanks: they are part of the token.
+                      // DEL and bytes from 128 up are no blanks: they are part of the token.
+                      TokenCase{"\x7F"
+                                "5 ",
+                                std::nullopt, 2},
                       TokenCase{"\xA0"
                                 "1 ",
                                 std::nullopt, 2},
