@@ -10,12 +10,11 @@
 
 namespace {
 
-/// Writes out what is still pending, then the report; a second failure on
-/// the way out would only hide the first, so it is dropped.
+/// Writes out what is still pending, then the report of the failure that
+/// ended the run; a failure of that writing out goes unreported.
 int Fail(const Device& device, std::string_view kind, std::string_view message,
          std::uint32_t location) {
   FlushOutput();
-  ClearIoError();
   ReportFailure(device, kind, message, location);
   return 1;
 }

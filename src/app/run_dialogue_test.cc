@@ -245,7 +245,8 @@ TEST(RunDialogueTest, LocationNamesTheFailingStatement) {
 // every write statement in one write, so a room that ends anywhere inside one
 // fails that statement; a read that fails where the input stops fails the
 // statement reading there: the two counts, the fill answer, the cell, the rest
-// of its line and the final Enter. A bad token fails the same statements.
+// of its line and the final Enter; a close that fails fails the last statement,
+// after the final Enter. A bad token fails the same statements as a read.
 TEST(RunDialogueTest, EveryStatementHasALocationOfItsOwn) {
   // The cell's line goes on after the value, so that the rest of it is read too.
   const std::string input = "1\n1\n\n5 \n\n";
@@ -273,10 +274,14 @@ TEST(RunDialogueTest, EveryStatementHasALocationOfItsOwn) {
     locations.insert(Location(run.streams.error_output));
   }
   EXPECT_EQ(locations.size(), writes + 6);
+  MemoryStreams failed_close;
+  failed_close.close_error = IoError{EIO, true};
+  locations.insert(Location(RunWith(input, failed_close).streams.error_output));
+  EXPECT_EQ(locations.size(), writes + 7);
   for (const char* bad : {"x\n", "1\nx\n", "1\n1\n\xFF\n", "1\n1\n\n$\n"}) {
     locations.insert(Location(RunWith(bad).streams.error_output));
   }
-  EXPECT_EQ(locations.size(), writes + 6);
+  EXPECT_EQ(locations.size(), writes + 7);
 }
 
 }  // namespace
