@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -25,6 +27,7 @@ class TerminalProcessTest : public ::testing::Test {
     ASSERT_EQ(grantpt(master_), 0);
     ASSERT_EQ(unlockpt(master_), 0);
     const std::string terminal = ptsname(master_);
+    const std::string program = Program();
     pid_ = fork();
     if (pid_ == 0) {
       // A session of its own makes the terminal the controlling one.
@@ -35,9 +38,12 @@ class TerminalProcessTest : public ::testing::Test {
       dup2(fd, 2);
       close(fd);
       close(master_);
-      ExecProgram();
+      ExecProgram(program);
     }
   }
+
+  /// The program file to start.
+  virtual std::string Program() { return ProgramPath(); }
 
   void TearDown() override {
     if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
@@ -151,6 +157,39 @@ TEST_F(TerminalProcessTest, CtrlDInManualEntryLeavesTheRestZeroAndWaitsNoMore) {
   ASSERT_TRUE(WaitFor("  5   6 \r\r\n  0   0 \r\r\n\r\r\nMaximum = 6\r\r\nPocet vyskytu = 1\r\r\n"))
       << screen_;
   EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
+}
+
+// The program's file deleted while the program waits for input, as a package
+// upgrade may: the report still names the file it was started from.
+class DeletedProgramTest : public TerminalProcessTest {
+ protected:
+  std::string Program() override {
+    folder_ = TempFolder() + "/matrix-deleted-XXXXXX";
+    if (mkdtemp(folder_.data()) == nullptr) return "";
+    copy_ = folder_ + "/matrix-copy";
+    std::filesystem::copy_file(ProgramPath(), copy_);
+    return copy_;
+  }
+
+  void TearDown() override {
+    TerminalProcessTest::TearDown();
+    if (!copy_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  std::string folder_;
+  std::string copy_;
+};
+
+TEST_F(DeletedProgramTest, ReportNamesTheFileByItsName) {
+  ASSERT_TRUE(WaitFor("Zadej pocet radku:")) << screen_;
+  ASSERT_TRUE(std::filesystem::remove(copy_));
+  Type("abc\n");
+  ASSERT_TRUE(WaitFor("Invalid numeric input.")) << screen_;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(screen_, match, std::regex("in module (.*) at [0-9A-F]{8}\\.")))
+      << screen_;
+  EXPECT_EQ(match[1].str(), "matrix-copy");
+  EXPECT_EQ(ExitStatusWithoutWaiting(), 1) << screen_;
 }
 
 }  // namespace

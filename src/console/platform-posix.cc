@@ -141,6 +141,10 @@ std::string_view ModuleName() {
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
   if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
     name = std::string_view(path, static_cast<std::size_t>(length));
+    // A program file deleted or replaced while it runs, as by a package
+    // upgrade, reads back with this suffix, which is no part of its name.
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (name.ends_with(kDeleted)) name.remove_suffix(kDeleted.size());
   }
 #endif
 #ifdef MATRIX_HAVE_DLADDR
