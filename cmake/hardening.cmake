@@ -43,34 +43,54 @@ check_cxx_source_compiles([[
   #endif
   int main() {}]] MATRIX_HAVE_LIBCXX)
 if(MATRIX_HAVE_LIBCXX)
-  check_cxx_source_compiles([[
-    #include <version>
-    #if _LIBCPP_VERSION >= 15000
-    #error
-    #endif
-    int main() {}]] MATRIX_LIBCXX_BEFORE_15)
-  check_cxx_source_compiles([[
-    #include <version>
-    #if _LIBCPP_VERSION >= 18000
-    #error
-    #endif
-    int main() {}]] MATRIX_LIBCXX_BEFORE_18)
-  if(MATRIX_LIBCXX_BEFORE_15)
-    list(APPEND MATRIX_HARDENING_COMPILE -D_LIBCPP_DEBUG=0)
-  elseif(MATRIX_LIBCXX_BEFORE_18)
-    list(APPEND MATRIX_HARDENING_COMPILE -D_LIBCPP_ENABLE_ASSERTIONS=1)
+  # Whether libc++ is older than version MAJOR. It writes its version in five
+  # digits up to 15 (15.0 is 15000) and in six from 16 on (16.0 is 160000).
+  function(matrix_libcxx_older_than major)
+    check_cxx_source_compiles("
+      #include <version>
+      #if (_LIBCPP_VERSION >= 100000 ? _LIBCPP_VERSION / 10000 : _LIBCPP_VERSION / 1000) >= ${major}
+      #error
+      #endif
+      int main() {}" MATRIX_LIBCXX_OLDER_THAN_${major})
+  endfunction()
+  matrix_libcxx_older_than(15)
+  matrix_libcxx_older_than(18)
+  if(MATRIX_LIBCXX_OLDER_THAN_15)
+    set(checked -D_LIBCPP_DEBUG=0)
+  elseif(MATRIX_LIBCXX_OLDER_THAN_18)
+    set(checked -D_LIBCPP_ENABLE_ASSERTIONS=1)
   else()
-    list(APPEND MATRIX_HARDENING_COMPILE -D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_FAST)
+    set(checked -D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_FAST)
   endif()
 else()
-  list(APPEND MATRIX_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
+  set(checked -D_GLIBCXX_ASSERTIONS)
 endif()
+list(APPEND MATRIX_HARDENING_COMPILE ${checked})
+message(STATUS "The standard library's checked indexing: ${checked}")
 
-# Relocations read-only after start-up, all bound at once, no executable stack.
-foreach(flag -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
-  string(MAKE_C_IDENTIFIER "MATRIX_LINKER_HAS${flag}" have)
-  check_linker_flag(CXX ${flag} ${have})
-  if(${have})
-    list(APPEND MATRIX_HARDENING_LINK ${flag})
+# Each link flag is tried in a link like the program's: its options, its
+# code model and, where the build has it, link-time optimisation.
+block(PROPAGATE MATRIX_HARDENING_LINK)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
+  set(options ${MATRIX_LINK_COMPILE_OPTIONS})
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+    list(APPEND options ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
   endif()
-endforeach()
+  string(JOIN " " CMAKE_REQUIRED_FLAGS ${options})
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${MATRIX_LINK_OPTIONS} ${options})
+
+  # Relocations read-only after start-up, all bound at once, no executable stack.
+  set(flags -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
+  # An ELF program names its build in a note, by which a package's stripped
+  # program is known for the checked one; not every linker writes it unasked.
+  if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    list(APPEND flags -Wl,--build-id)
+  endif()
+  foreach(flag ${flags})
+    string(MAKE_C_IDENTIFIER "MATRIX_LINKER_HAS${flag}" have)
+    check_linker_flag(CXX ${flag} ${have})
+    if(${have})
+      list(APPEND MATRIX_HARDENING_LINK ${flag})
+    endif()
+  endforeach()
+endblock()
