@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DialogueProcessTest, FullOutputDeviceIsAFailure) {
   if (WindowsProgram()) GTEST_SKIP() << "/dev/full is Linux's";
+  if (!HasFullDevice()) GTEST_SKIP() << "this system has no /dev/full";
   const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDevFull});
   EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Disk full")));
   EXPECT_EQ(run.status, 1);

@@ -50,6 +50,9 @@ TEST_P(StreamFaultTest, EndsAsTheRulesSay) {
   if (WindowsProgram() && !c.message.empty()) {
     GTEST_SKIP() << "Linux's devices and error numbers";
   }
+  if (c.to == OutputTo::kDevFull && !HasFullDevice()) {
+    GTEST_SKIP() << "this system has no /dev/full";
+  }
   const Outcome run = RunMatrix({kManualInput, c.from, c.to});
   EXPECT_EQ(run.output, c.output);
   EXPECT_EQ(run.signal, 0);

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if __has_include(<sys/personality.h>)
+#include <sys/personality.h>
+#define MATRIX_HAVE_PERSONALITY 1
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -30,6 +33,14 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+/// Makes a pipe whose ends the program does not inherit; false if it cannot.
+bool MakePipe(int ends[2]) {
+  if (pipe(ends) != 0) return false;
+  fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  return true;
 }
 
 /// Sets descriptor `target` of the child from `fd`, or closes it when `fd` < 0.
@@ -79,6 +90,16 @@ std::string ProgramPath() { return Setting("MATRIX_PROGRAM", MATRIX_BINARY); }
 
 bool WindowsProgram() { return ProgramPath().ends_with(".exe"); }
 
+bool CanLoadAtAFixedAddress() {
+#ifdef MATRIX_HAVE_PERSONALITY
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool HasFullDevice() { return access("/dev/full", W_OK) == 0; }
+
 bool UnderMemcheck() {
 #ifdef MATRIX_MEMCHECK
   return true;
@@ -107,12 +128,11 @@ Outcome RunMatrix(const Launch& launch) {
 
   const std::string in_path = TempPath("in"), out_path = TempPath("out");
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
-  if (launch.from == InputFrom::kPipe && pipe2(in_pipe, O_CLOEXEC) != 0) ADD_FAILURE();
-  if ((launch.to == OutputTo::kPipe || launch.to == OutputTo::kDeadPipe) &&
-      pipe2(out_pipe, O_CLOEXEC) != 0) {
+  if (launch.from == InputFrom::kPipe && !MakePipe(in_pipe)) ADD_FAILURE();
+  if ((launch.to == OutputTo::kPipe || launch.to == OutputTo::kDeadPipe) && !MakePipe(out_pipe)) {
     ADD_FAILURE();
   }
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) ADD_FAILURE();
+  if (!MakePipe(err_pipe)) ADD_FAILURE();
   if (launch.from == InputFrom::kFile) std::ofstream(in_path, std::ios::binary) << launch.input;
   if (launch.to == OutputTo::kDeadPipe) {
     close(out_pipe[0]);
@@ -160,7 +180,9 @@ Outcome RunMatrix(const Launch& launch) {
     Place(out, 1);
     if (launch.error_to_output) dup2(1, 2);
     signal(SIGPIPE, SIG_DFL);
+#ifdef MATRIX_HAVE_PERSONALITY
     if (launch.fixed_address) personality(ADDR_NO_RANDOMIZE);
+#endif
     ExecProgram(launch.program.empty() ? ProgramPath() : launch.program);
   }
 
@@ -222,7 +244,11 @@ Outcome RunMatrix(const Launch& launch) {
   }
   if (!exited) wait4(pid, &status, 0, &usage);
 
+#ifdef __APPLE__
+  outcome.peak_kib = usage.ru_maxrss / 1024;  // in bytes there
+#else
   outcome.peak_kib = usage.ru_maxrss;
+#endif
   if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   if (launch.to == OutputTo::kFile) outcome.output = ReadFile(out_path);

@@ -41,6 +41,12 @@ struct Outcome {
 /// Where tests keep their files: TMPDIR, or /tmp.
 std::string TempFolder();
 
+/// Whether a program can be started here with no address randomisation.
+bool CanLoadAtAFixedAddress();
+
+/// Whether this system has /dev/full, the device whose every write fails.
+bool HasFullDevice();
+
 /// Whether the program runs under valgrind's memcheck, which reports its
 /// findings as exit status 99.
 bool UnderMemcheck();

@@ -64,6 +64,9 @@ TEST(ReportProcessTest, ComesAfterTheOutputOnAStreamSharedWithIt) {
 // that loads a program where it asks to be); different for different
 // statements.
 TEST(ReportProcessTest, LocationIsTheSameWhereverTheProgramIsLoaded) {
+  if (!CanLoadAtAFixedAddress()) {
+    GTEST_SKIP() << "no way here to start a program without address randomisation";
+  }
   const char* elsewhere = std::getenv("MATRIX_PROGRAM_ELSEWHERE");
   std::set<std::string> statements;
   for (const char* input : {"abc\n", "1\nabc\n", "51\n", "1\n1\n\n$\n"}) {
