@@ -3,7 +3,8 @@
 # what the C and C++ libraries bring with them. For an ELF program:
 # position-independent with no interpreter (static-pie), BIND_NOW, RELRO and a
 # stack that cannot run; a canary in ReportFailure, which has a buffer on its
-# stack; the standard library's checked indexing; on x86, whose guard is a
+# stack (or in Fail, where ReportFailure is inlined into it); the standard
+# library's checked indexing; on x86, whose guard is a
 # page, a probe after every step of a frame larger than a page, in whichever
 # of the program's functions holds one (the matrix's copies make at least
 # one); and branch protection where the machine has it: endbr at the entry of
@@ -11,7 +12,8 @@
 # on 64-bit ARM. Either compiler's instructions count. Given Debian packages,
 # the stripped program in each must be the checked one (build-id).
 # For a Windows program: ASLR with high entropy, DEP, relocations, the canary
-# and the checked indexing.
+# and the checked indexing. For a Mach-O program, read with LLVM's objdump:
+# position-independent, the canary and the checked indexing.
 # Usage: tests/hardening_test.sh PROGRAM [DEB...]   (PROGRAM unstripped)
 set -euo pipefail
 program=$1
@@ -37,9 +39,19 @@ own_code() {
   awk '/^[0-9a-f]+ <.*>:$/ { inside = $0 ~ /^[0-9a-f]+ <(main|_Z[0-9]+[A-Z]|_ZN12_GLOBAL__N_1[0-9]+[A-Z])/ } inside' <<<"$code"
 }
 # The standard library's checked indexing: its failure handler, reached from
-# the program's own code (libstdc++'s, and libc++'s up to version 14).
+# the program's own code (libstdc++'s; libc++'s up to version 14, and from 15).
 checked_library() {
-  own_code | has '<(_ZSt21__glibcxx_assert_fail|_ZNSt3__123__libcpp_debug_function)'
+  own_code |
+    has '[<[:space:]]_?(_ZSt21__glibcxx_assert_fail|_ZNSt3__123__libcpp_debug_function|_ZNSt3__122__libcpp_verbose_abort)'
+}
+# A canary in the function that holds the report's buffer: ReportFailure, or
+# Fail where link-time optimisation put ReportFailure inside it. A call to
+# the check's failure, by name or through a Mach-O stub.
+canary() {
+  local holder=ReportFailure symbol=_Z13ReportFailure
+  has "^[0-9a-f]+ <$symbol" <<<"$code" || holder=Fail symbol=_ZN12_GLOBAL__N_14Fail
+  function_code "<$symbol" | has '(callq?|bl)[[:space:]].*(<|stub for: _)__stack_chk_fail' ||
+    fail "no canary in $holder"
 }
 
 if [ "$(head -c 2 "$program")" = MZ ]; then
@@ -51,10 +63,23 @@ if [ "$(head -c 2 "$program")" = MZ ]; then
   done
   grep -q '^Entry 5 [0-9a-f]* [0-9a-f]*[1-9a-f][0-9a-f]* Base Relocation Directory' <<<"$headers" ||
     fail "no relocations, so it cannot move"
-  function_code 'ReportFailure' | has 'call.*<__stack_chk_fail>' ||
-    fail "no canary in ReportFailure"
+  canary
   checked_library || fail "no checked indexing of the standard library"
   echo "$program: high-entropy ASLR, DEP, relocations, canaries and checked indexing"
+  exit 0
+fi
+
+# Mach-O, read with LLVM's objdump; its symbols carry one underscore more
+# than the same functions' in ELF, and its function labels no address.
+if [ "$(od -An -tx1 -N4 "$program" | tr -d ' ')" = cffaedfe ]; then
+  objdump=llvm-objdump
+  header=$("$objdump" --macho --private-header "$program")
+  grep -qw PIE <<<"$header" || fail "not position-independent"
+  code=$("$objdump" --macho -d --no-show-raw-insn "$program" |
+    sed -E 's/^_([^[:space:]]*):$/0 <\1>:/')
+  canary
+  checked_library || fail "no checked indexing of the standard library"
+  echo "$program (Mach-O): position-independent, canaries, checked indexing"
   exit 0
 fi
 
@@ -74,8 +99,7 @@ grep -q 'GNU_RELRO' <<<"$elf_headers" || fail "no RELRO segment"
 grep -qE 'GNU_STACK +(0x[0-9a-f]+ +){5}RW ' <<<"$elf_headers" || fail "the stack can run code, or is missing"
 readelf -dW "$program" | has '\(FLAGS\) +.*BIND_NOW|\(FLAGS_1\) +.*NOW' || fail "no BIND_NOW"
 
-function_code 'ReportFailure' | has '(call|bl)[[:space:]].*<__stack_chk_fail' ||
-  fail "no canary in ReportFailure"
+canary
 checked_library || fail "no checked indexing of the standard library"
 if [ -n "$sp" ]; then
   # A frame grows a page or more at a time; each step must touch the new
