@@ -88,6 +88,8 @@ std::string Setting(const char* name, const char* otherwise) {
 
 std::string ProgramPath() { return Setting("MATRIX_PROGRAM", MATRIX_BINARY); }
 
+bool Launched() { return !Setting("MATRIX_LAUNCHER", "").empty(); }
+
 bool WindowsProgram() { return ProgramPath().ends_with(".exe"); }
 
 bool CanLoadAtAFixedAddress() {

@@ -55,6 +55,9 @@ bool UnderMemcheck();
 /// launcher in MATRIX_LAUNCHER (Wine) from MATRIX_PROGRAM.
 bool WindowsProgram();
 
+/// Whether the program runs under a launcher (MATRIX_LAUNCHER: Wine, an emulator).
+bool Launched();
+
 /// The program under test: MATRIX_PROGRAM, or the one built here.
 std::string ProgramPath();
 

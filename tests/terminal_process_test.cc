@@ -163,6 +163,14 @@ TEST_F(TerminalProcessTest, CtrlDInManualEntryLeavesTheRestZeroAndWaitsNoMore) {
 // upgrade may: the report still names the file it was started from.
 class DeletedProgramTest : public TerminalProcessTest {
  protected:
+  void SetUp() override {
+    if (Launched()) {
+      GTEST_SKIP() << "a launcher answers /proc/self/exe for the program, and the user-mode "
+                      "emulator cannot once the file is gone";
+    }
+    TerminalProcessTest::SetUp();
+  }
+
   std::string Program() override {
     folder_ = TempFolder() + "/matrix-deleted-XXXXXX";
     if (mkdtemp(folder_.data()) == nullptr) return "";
