@@ -10,19 +10,33 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 wine_start() {
   mkdir -p "$(dirname "$WINEPREFIX")"
-  local log=$WINEPREFIX.start.log
-  # The first start makes the prefix and talks about it on standard error; get
-  # that done before any test reads standard error.
-  if ! printf '' | "$wine" "$1" >/dev/null 2>"$log"; then
-    echo "Wine cannot start $1 here:" >&2
-    cat "$log" >&2
-    exit 1
-  fi
-  # The prefix's own start-up goes on in the background and may restart the
-  # server; a test that connects meanwhile loses its connection. Wait until
-  # that server is gone, then keep one running for the whole run.
-  "$wineserver" -w || true
-  "$wineserver" -p 300 || true
+  local log=$WINEPREFIX.start.log attempt
+  for attempt in 1 2; do
+    # A new prefix is filled by wineboot while the first program starts, and
+    # that program cannot load the system's DLLs if wineboot falls behind or
+    # stops. Make the prefix first and wait for all of its start-up; then the
+    # program must start, before any test reads standard error.
+    if "$wine" wineboot --init </dev/null >"$log" 2>&1 && "$wineserver" -w &&
+      printf '' | "$wine" "$1" >/dev/null 2>>"$log"; then
+      # The prefix's own start-up may restart the server; a test that connects
+      # meanwhile loses its connection. Wait until that server is gone, then
+      # keep one running for the whole run.
+      "$wineserver" -w || true
+      "$wineserver" -p 300 || true
+      return 0
+    fi
+    "$wineserver" -k || true
+    # A prefix left half made stays broken: make it again from nothing, once.
+    if [ $attempt = 1 ]; then
+      echo "Wine's first start failed; its prefix is made again:" >&2
+      cat "$log" >&2
+      rm -rf "$WINEPREFIX"
+    fi
+  done
+  echo "Wine cannot start $1 here:" >&2
+  cat "$log" >&2
+  df -h "$(dirname "$WINEPREFIX")" >&2
+  exit 1
 }
 
 wine_stop() { "$wineserver" -k || true; }
