@@ -37,9 +37,9 @@ if(MATRIX_ZIG_TARGET MATCHES "-macos$")
   find_program(CMAKE_INSTALL_NAME_TOOL
                NAMES install_name_tool llvm-install-name-tool llvm-install-name-tool-14 REQUIRED)
 endif()
-set(CMAKE_C_COMPILER ${bin}/${MATRIX_ZIG_TARGET}-cc)
-set(CMAKE_CXX_COMPILER ${bin}/${MATRIX_ZIG_TARGET}-c++)
-# The wrappers name the target already; named to CMake as well, it tells the
+set(CMAKE_C_COMPILER ${bin}/zig-cc)
+set(CMAKE_CXX_COMPILER ${bin}/zig-c++)
+# CMake names the target to every compile and link, and so tells the
 # compiler apart by compiling alone, with no link in an unoptimised mode.
 set(CMAKE_C_COMPILER_TARGET ${MATRIX_ZIG_TARGET})
 set(CMAKE_CXX_COMPILER_TARGET ${MATRIX_ZIG_TARGET})
