@@ -1,16 +1,22 @@
 # Sourced by the scripts that run matrix.exe under Wine: finds Wine, sets up
-# the prefix in build/wine-prefix and starts a server that lasts for the run.
+# the tests' own prefix in build/wine-prefix and starts a server that lasts
+# for the run. A WINEPREFIX from the environment is left alone, never used:
+# the prefix may be made again from nothing, which only one of our own may be.
 # Usage: . tests/wine.sh; wine_start PATH/TO/matrix.exe; ... "$wine" ...; wine_stop
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
 [ -x "$wine" ] || { echo "Wine (wine64) is not installed" >&2; exit 1; }
-export WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine-prefix}"
+wine_prefix=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine-prefix
+if [ -n "${WINEPREFIX:-}" ] && [ "$WINEPREFIX" != "$wine_prefix" ]; then
+  echo "tests/wine.sh: WINEPREFIX=$WINEPREFIX is not used; the tests run in $wine_prefix" >&2
+fi
+export WINEPREFIX=$wine_prefix
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 wine_start() {
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  local log=$WINEPREFIX.start.log attempt
+  mkdir -p "$(dirname "$wine_prefix")"
+  local log=$wine_prefix.start.log attempt
   for attempt in 1 2; do
     # A new prefix is filled by wineboot while the first program starts, and
     # that program cannot load the system's DLLs if wineboot falls behind or
@@ -30,12 +36,12 @@ wine_start() {
     if [ $attempt = 1 ]; then
       echo "Wine's first start failed; its prefix is made again:" >&2
       cat "$log" >&2
-      rm -rf "$WINEPREFIX"
+      rm -rf "$wine_prefix"
     fi
   done
   echo "Wine cannot start $1 here:" >&2
   cat "$log" >&2
-  df -h "$(dirname "$WINEPREFIX")" >&2
+  df -h "$(dirname "$wine_prefix")" >&2
   exit 1
 }
 
