@@ -12,17 +12,25 @@
 #define MATRIX_HAVE_PERSONALITY 1
 #endif
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-std::string TempFolder() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+namespace {
+
+/// The environment variable `name`, or `otherwise` where it is not set.
+std::string Setting(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : otherwise;
 }
 
-namespace {
+/// Where tests keep their files: TMPDIR, or /tmp.
+std::string TempFolder() { return Setting("TMPDIR", "/tmp"); }
 
 std::string TempPath(const char* what) {
   return TempFolder() + "/matrix-test-" + std::to_string(getpid()) + "-" + what;
@@ -78,13 +86,39 @@ class Feed {
   std::uint64_t fed_ = 0;
 };
 
-}  // namespace
+/// The last run, told with the first failure that follows it: a test's own
+/// message may show only the output, while a launcher that could not start
+/// the program says why on standard error and ends with a status of its own.
+struct LastRun {
+  std::string program;
+  Outcome outcome;
+  bool told = true;
+};
+LastRun last_run;
 
-/// The environment variable `name`, or `otherwise` where it is not set.
-std::string Setting(const char* name, const char* otherwise) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : otherwise;
-}
+class LastRunTeller : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { last_run.told = true; }
+
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (!result.failed() || last_run.told) return;
+    last_run.told = true;
+    const Outcome& run = last_run.outcome;
+    std::string ended = run.signal != 0  ? "was killed by signal " + std::to_string(run.signal)
+                        : run.status < 0 ? "did not end"
+                                         : "exited with status " + std::to_string(run.status);
+    const std::string launcher = Setting("MATRIX_LAUNCHER", "");
+    std::printf("The last run of %s%s%s %s; its standard error (%zu bytes):\n%s\n",
+                last_run.program.c_str(), launcher.empty() ? "" : " under ", launcher.c_str(),
+                ended.c_str(), run.error.size(), run.error.substr(0, 4000).c_str());
+  }
+};
+
+const bool kTellerAdded = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LastRunTeller);
+  return true;
+}();
+
+}  // namespace
 
 std::string ProgramPath() { return Setting("MATRIX_PROGRAM", MATRIX_BINARY); }
 
@@ -110,18 +144,71 @@ bool UnderMemcheck() {
 #endif
 }
 
-void ExecProgram(const std::string& program) {
+pid_t StartProgram(const std::string& program, const std::function<void()>& prepare) {
   const std::string launcher = Setting("MATRIX_LAUNCHER", "");
-  if (UnderMemcheck()) {
-    execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
-           "--errors-for-leak-kinds=definite,indirect", program.c_str(),
-           static_cast<char*>(nullptr));
-  } else if (!launcher.empty()) {
-    execl(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
-  } else {
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  const std::string started = UnderMemcheck() ? "valgrind" : launcher.empty() ? program : launcher;
+  // A failed exec sends its errno back through a pipe that a successful one
+  // closes, so that "cannot start" is never mistaken for a silent program.
+  int report[2];
+  if (!MakePipe(report)) {
+    ADD_FAILURE() << "no pipe to start " << program << " with: " << std::strerror(errno);
+    return -1;
   }
-  _exit(127);
+  const pid_t pid = fork();
+  const int fork_error = errno;
+  if (pid == 0) {
+    prepare();
+    if (UnderMemcheck()) {
+      execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
+             "--errors-for-leak-kinds=definite,indirect", program.c_str(),
+             static_cast<char*>(nullptr));
+    } else if (!launcher.empty()) {
+      execl(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    }
+    const int error = errno;
+    [[maybe_unused]] const ssize_t sent = write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  ssize_t n;
+  do {
+    n = read(report[0], &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  close(report[0]);
+  if (pid < 0 || n > 0) {
+    ADD_FAILURE() << "cannot start " << started << ": "
+                  << (pid < 0 ? "fork failed: " : "exec failed: ")
+                  << std::strerror(pid < 0 ? fork_error : error);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return pid;
+}
+
+ProgramCopy::ProgramCopy(const std::string& name) {
+  namespace fs = std::filesystem;
+  const std::string original = ProgramPath();
+  folder_ = fs::path(original).parent_path().string() + "/matrix-copy-XXXXXX";
+  if (mkdtemp(folder_.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make " << folder_ << ": " << std::strerror(errno);
+    folder_.clear();
+    return;
+  }
+  std::error_code error;
+  fs::copy_file(original, folder_ + "/" + name, error);
+  if (error) {
+    ADD_FAILURE() << "cannot copy " << original << " into " << folder_ << ": " << error.message();
+    return;
+  }
+  path_ = folder_ + "/" + name;
+}
+
+ProgramCopy::~ProgramCopy() {
+  std::error_code ignored;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
 Outcome RunMatrix(const Launch& launch) {
@@ -141,8 +228,7 @@ Outcome RunMatrix(const Launch& launch) {
     out_pipe[0] = -1;
   }
 
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const pid_t pid = StartProgram(launch.program.empty() ? ProgramPath() : launch.program, [&] {
     int in = -1, out = -1;
     switch (launch.from) {
       case InputFrom::kPipe:
@@ -185,12 +271,19 @@ Outcome RunMatrix(const Launch& launch) {
 #ifdef MATRIX_HAVE_PERSONALITY
     if (launch.fixed_address) personality(ADDR_NO_RANDOMIZE);
 #endif
-    ExecProgram(launch.program.empty() ? ProgramPath() : launch.program);
-  }
+  });
 
   if (in_pipe[0] >= 0) close(in_pipe[0]);
   if (out_pipe[1] >= 0) close(out_pipe[1]);
   close(err_pipe[1]);
+  if (pid < 0) {
+    for (const int fd : {in_pipe[1], out_pipe[0], err_pipe[0]}) {
+      if (fd >= 0) close(fd);
+    }
+    unlink(in_path.c_str());
+    unlink(out_path.c_str());
+    return Outcome{};
+  }
 
   Outcome outcome;
   Feed input(launch);
@@ -256,6 +349,7 @@ Outcome RunMatrix(const Launch& launch) {
   if (launch.to == OutputTo::kFile) outcome.output = ReadFile(out_path);
   unlink(in_path.c_str());
   unlink(out_path.c_str());
+  last_run = {launch.program.empty() ? ProgramPath() : launch.program, outcome, false};
   return outcome;
 }
 

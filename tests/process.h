@@ -2,7 +2,10 @@
 // streams set up as a test needs them.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// The three prompts as they stand when the answers are not echoed.
@@ -38,9 +41,6 @@ struct Outcome {
   long peak_kib = 0;   ///< Its peak resident memory.
 };
 
-/// Where tests keep their files: TMPDIR, or /tmp.
-std::string TempFolder();
-
 /// Whether a program can be started here with no address randomisation.
 bool CanLoadAtAFixedAddress();
 
@@ -61,12 +61,35 @@ bool Launched();
 /// The program under test: MATRIX_PROGRAM, or the one built here.
 std::string ProgramPath();
 
-/// Replaces this (forked) process with `program` (by default the program
-/// under test), run by MATRIX_LAUNCHER (Wine, an emulator) or under memcheck
-/// where either applies.
-[[noreturn]] void ExecProgram(const std::string& program = ProgramPath());
+/// Starts `program` in a child process that `prepare` first sets up (its
+/// standard streams, its session), run by MATRIX_LAUNCHER (Wine, an emulator)
+/// or under memcheck where either applies. Returns the child's pid; where the
+/// program (or its launcher) cannot be started at all, fails the test with the
+/// reason and returns -1.
+pid_t StartProgram(const std::string& program, const std::function<void()>& prepare);
 
-/// Runs the program once as `launch` says and waits for it (at most three minutes).
+/// A copy of the program under test by another file name, in a new folder
+/// beside the program itself: a TMPDIR may be mounted where nothing can be
+/// started. The folder goes with the copy.
+class ProgramCopy {
+ public:
+  explicit ProgramCopy(const std::string& name);
+  ~ProgramCopy();
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+  /// The copy's path, or "" where it could not be made (the test has failed).
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+/// Runs the program once as `launch` says and waits for it (at most three
+/// minutes). Should a check of the test fail after it, how the run ended and
+/// what it wrote to standard error (a launcher's own words among them) are
+/// printed with the failure.
 Outcome RunMatrix(const Launch& launch);
 
 /// A pattern for the failure report of an error of `kind` with `message`,

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <set>
 #include <vector>
@@ -26,19 +25,15 @@ std::string Location(const Outcome& run) {
 }
 
 TEST(ReportProcessTest, NamesTheFileTheProgramRunsFrom) {
-  namespace fs = std::filesystem;
-  std::string folder = TempFolder() + "/matrix-report-XXXXXX";
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
   const std::string name = WindowsProgram() ? "another name.exe" : "another name";
-  const std::string copy = folder + "/" + name;
-  fs::copy_file(ProgramPath(), copy);
+  const ProgramCopy copy(name);
+  ASSERT_NE(copy.path(), "");
 
   Launch launch{"abc\n"};
-  launch.program = copy;
+  launch.program = copy.path();
   const Outcome run = RunMatrix(launch);
   EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input", name)));
   EXPECT_EQ(run.status, 1);
-  fs::remove_all(folder);
 }
 
 // Graders and logs often take both streams together: what was written before

@@ -28,8 +28,8 @@ class TerminalProcessTest : public ::testing::Test {
     ASSERT_EQ(unlockpt(master_), 0);
     const std::string terminal = ptsname(master_);
     const std::string program = Program();
-    pid_ = fork();
-    if (pid_ == 0) {
+    ASSERT_NE(program, "");
+    pid_ = StartProgram(program, [&] {
       // A session of its own makes the terminal the controlling one.
       setsid();
       const int fd = open(terminal.c_str(), O_RDWR);
@@ -38,8 +38,8 @@ class TerminalProcessTest : public ::testing::Test {
       dup2(fd, 2);
       close(fd);
       close(master_);
-      ExecProgram(program);
-    }
+    });
+    ASSERT_GT(pid_, 0);
   }
 
   /// The program file to start.
@@ -171,26 +171,14 @@ class DeletedProgramTest : public TerminalProcessTest {
     TerminalProcessTest::SetUp();
   }
 
-  std::string Program() override {
-    folder_ = TempFolder() + "/matrix-deleted-XXXXXX";
-    if (mkdtemp(folder_.data()) == nullptr) return "";
-    copy_ = folder_ + "/matrix-copy";
-    std::filesystem::copy_file(ProgramPath(), copy_);
-    return copy_;
-  }
+  std::string Program() override { return copy_.path(); }
 
-  void TearDown() override {
-    TerminalProcessTest::TearDown();
-    if (!copy_.empty()) std::filesystem::remove_all(folder_);
-  }
-
-  std::string folder_;
-  std::string copy_;
+  ProgramCopy copy_{"matrix-copy"};
 };
 
 TEST_F(DeletedProgramTest, ReportNamesTheFileByItsName) {
   ASSERT_TRUE(WaitFor("Zadej pocet radku:")) << screen_;
-  ASSERT_TRUE(std::filesystem::remove(copy_));
+  ASSERT_TRUE(std::filesystem::remove(copy_.path()));
   Type("abc\n");
   ASSERT_TRUE(WaitFor("Invalid numeric input.")) << screen_;
   std::smatch match;
