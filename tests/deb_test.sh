@@ -8,7 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 deb=$1
 version=$2
 shift 2
-work=$(mktemp -d)
+# The program is started from where it is unpacked: beside the package or in
+# the build folder, for a TMPDIR may be mounted where nothing can be started.
+if [ -d "$deb" ]; then near=$deb; else near=$(dirname "$deb"); fi
+work=$(mktemp -d "$near/deb-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 [ -d "$deb" ] && deb=$("$here/../packaging/make_deb.sh" "$deb" "$work")
 
