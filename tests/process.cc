@@ -126,12 +126,45 @@ bool Launched() { return !Setting("MATRIX_LAUNCHER", "").empty(); }
 
 bool WindowsProgram() { return ProgramPath().ends_with(".exe"); }
 
-bool CanLoadAtAFixedAddress() {
+/// In a child about to start the program: switches its address randomisation
+/// off, and says whether that holds.
+bool SwitchOffAddressRandomisation() {
 #ifdef MATRIX_HAVE_PERSONALITY
-  return true;
+  const int current = personality(0xffffffff);
+  return current != -1 &&
+         personality(static_cast<unsigned long>(current) | ADDR_NO_RANDOMIZE) != -1 &&
+         (personality(0xffffffff) & ADDR_NO_RANDOMIZE) != 0;
 #else
   return false;
 #endif
+}
+
+bool CanLoadAtAFixedAddress(std::string* why) {
+  // Found by trying, once, in a child: a container's seccomp profile may
+  // refuse personality() where the system has it.
+  static const std::string refusal = [] {
+#ifndef MATRIX_HAVE_PERSONALITY
+    return std::string("this system has no personality() to ask with");
+#endif
+    int report[2];
+    if (!MakePipe(report)) return std::string("no pipe to ask a child through");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int error = SwitchOffAddressRandomisation() ? 0 : errno;
+      [[maybe_unused]] const ssize_t sent = write(report[1], &error, sizeof error);
+      _exit(0);
+    }
+    close(report[1]);
+    int error = -1;
+    const bool answered = pid > 0 && read(report[0], &error, sizeof error) == sizeof error;
+    close(report[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    if (!answered) return std::string("a child could not be asked");
+    if (error == 0) return std::string();
+    return "personality(ADDR_NO_RANDOMIZE) is refused here: " + std::string(std::strerror(error));
+  }();
+  if (why != nullptr) *why = refusal;
+  return refusal.empty();
 }
 
 bool HasFullDevice() { return access("/dev/full", W_OK) == 0; }
@@ -268,9 +301,12 @@ Outcome RunMatrix(const Launch& launch) {
     Place(out, 1);
     if (launch.error_to_output) dup2(1, 2);
     signal(SIGPIPE, SIG_DFL);
-#ifdef MATRIX_HAVE_PERSONALITY
-    if (launch.fixed_address) personality(ADDR_NO_RANDOMIZE);
-#endif
+    // A randomised run must never pass for the fixed one.
+    if (launch.fixed_address && !SwitchOffAddressRandomisation()) {
+      static const char kMessage[] = "the test cannot switch off address randomisation\n";
+      [[maybe_unused]] const ssize_t sent = write(2, kMessage, sizeof kMessage - 1);
+      _exit(125);
+    }
   });
 
   if (in_pipe[0] >= 0) close(in_pipe[0]);

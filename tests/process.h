@@ -41,8 +41,9 @@ struct Outcome {
   long peak_kib = 0;   ///< Its peak resident memory.
 };
 
-/// Whether a program can be started here with no address randomisation.
-bool CanLoadAtAFixedAddress();
+/// Whether a program can be started here with no address randomisation;
+/// where not, `why` (if given) says why.
+bool CanLoadAtAFixedAddress(std::string* why = nullptr);
 
 /// Whether this system has /dev/full, the device whose every write fails.
 bool HasFullDevice();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -54,20 +55,22 @@ TEST(ReportProcessTest, ComesAfterTheOutputOnAStreamSharedWithIt) {
 
 // The location is an offset in the loaded image: the same for a statement
 // in every run, also when one run has the address randomisation switched off
-// and so loads the program elsewhere, and in the same program linked to load
-// at another address (MATRIX_PROGRAM_ELSEWHERE, for a system such as Wine
-// that loads a program where it asks to be); different for different
-// statements.
+// (where the system lets a program do that) and so loads the program
+// elsewhere, and in the same program linked to load at another address
+// (MATRIX_PROGRAM_ELSEWHERE, for a system such as Wine that loads a program
+// where it asks to be); different for different statements.
 TEST(ReportProcessTest, LocationIsTheSameWhereverTheProgramIsLoaded) {
-  if (!CanLoadAtAFixedAddress()) {
-    GTEST_SKIP() << "no way here to start a program without address randomisation";
+  std::string why;
+  const bool fixed = CanLoadAtAFixedAddress(&why);
+  if (!fixed) {
+    std::printf("No run at a fixed address: %s; the randomised runs still count.\n", why.c_str());
   }
   const char* elsewhere = std::getenv("MATRIX_PROGRAM_ELSEWHERE");
   std::set<std::string> statements;
   for (const char* input : {"abc\n", "1\nabc\n", "51\n", "1\n1\n\n$\n"}) {
     SCOPED_TRACE(input);
     std::vector<Launch> launches(3, Launch{input});
-    launches[1].fixed_address = true;
+    launches[1].fixed_address = fixed;
     if (elsewhere != nullptr) {
       launches.push_back(Launch{input});
       launches.back().program = elsewhere;
