@@ -5,6 +5,7 @@
 #endif
 #include <errno.h>
 #include <limits.h>
+#include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -116,7 +117,11 @@ std::uint32_t ClockSeed() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
                                       static_cast<std::uint64_t>(now.tv_nsec));
   }
-  return static_cast<std::uint32_t>(time(nullptr) * 1000);
+  // Without a monotonic clock, the wall clock's milliseconds.
+  timeval wall{};
+  gettimeofday(&wall, nullptr);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(wall.tv_sec) * 1000u +
+                                    static_cast<std::uint64_t>(wall.tv_usec) / 1000u);
 }
 
 #if !defined(MATRIX_HAVE_EHDR_START) || defined(MATRIX_HAVE_DLADDR)
