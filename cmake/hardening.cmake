@@ -68,16 +68,20 @@ endif()
 list(APPEND MATRIX_HARDENING_COMPILE ${checked})
 message(STATUS "The standard library's checked indexing: ${checked}")
 
-# Each link flag is tried in a link like the program's: its options, its
-# code model and, where the build has it, link-time optimisation.
+# Each link flag is tried in a link like the program's: compiled with what
+# that link asks and linked with its options, optimised as the build is (the
+# configuration configure tries in), with link-time optimisation where the
+# build has it. check_linker_flag puts on the link line exactly the list it is
+# given, so the program's own options go into that list with the flag.
 block(PROPAGATE MATRIX_HARDENING_LINK)
   set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
-  set(options ${MATRIX_LINK_COMPILE_OPTIONS})
+  set(compile ${MATRIX_LINK_COMPILE_OPTIONS})
+  set(link ${MATRIX_LINK_OPTIONS})
   if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
-    list(APPEND options ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
+    list(APPEND compile ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
+    list(APPEND link ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
   endif()
-  string(JOIN " " CMAKE_REQUIRED_FLAGS ${options})
-  set(CMAKE_REQUIRED_LINK_OPTIONS ${MATRIX_LINK_OPTIONS} ${options})
+  string(JOIN " " CMAKE_REQUIRED_FLAGS ${compile})
 
   # Relocations read-only after start-up, all bound at once, no executable stack.
   set(flags -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
@@ -87,8 +91,8 @@ block(PROPAGATE MATRIX_HARDENING_LINK)
     list(APPEND flags -Wl,--build-id)
   endif()
   foreach(flag ${flags})
-    string(MAKE_C_IDENTIFIER "MATRIX_LINKER_HAS${flag}" have)
-    check_linker_flag(CXX ${flag} ${have})
+    string(MAKE_C_IDENTIFIER "MATRIX_PROGRAM_LINK_TAKES${flag}" have)
+    check_linker_flag(CXX "${link};${flag}" ${have})
     if(${have})
       list(APPEND MATRIX_HARDENING_LINK ${flag})
     endif()

@@ -1,10 +1,11 @@
 # What a linked program is, read from the file itself: a linker may accept a
-# flag and make what it always makes. Sets OUT to
+# flag and make what it always makes. Sets KIND to
 #   static-pie  an ELF program, position-independent, with no interpreter;
 #   static      an ELF program with no interpreter and no dynamic section;
 #   dynamic     any other ELF program;
-#   pe DLLS     a Windows program, and the DLLs it imports;
-#   other       any other format (Mach-O is always loaded by dyld).
+#   pe          a Windows program;
+#   other       any other format (Mach-O is always loaded by dyld);
+# and IMPORTS to the number of DLLs a Windows program imports, else 0.
 
 # The unsigned SIZE-byte integer at OFFSET of FILE, in the byte order
 # LITTLE (true) or big.
@@ -24,16 +25,18 @@ function(matrix_read_integer file offset size little out)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
-function(matrix_link_kind file out)
+function(matrix_link_kind file kind_out imports_out)
+  set(${imports_out} 0 PARENT_SCOPE)
   file(READ ${file} magic LIMIT 6 HEX)
   if(magic MATCHES "^4d5a")
-    file(STRINGS ${file} names REGEX "^[A-Za-z0-9_.+-]+\\.[Dd][Ll][Ll]$")
-    list(REMOVE_DUPLICATES names)
-    list(SORT names CASE INSENSITIVE)
-    set(${out} pe ${names} PARENT_SCOPE)
+    file(STRINGS ${file} dlls REGEX "^[A-Za-z0-9_.+-]+\\.[Dd][Ll][Ll]$")
+    list(REMOVE_DUPLICATES dlls)
+    list(LENGTH dlls imports)
+    set(${kind_out} pe PARENT_SCOPE)
+    set(${imports_out} ${imports} PARENT_SCOPE)
     return()
   elseif(NOT magic MATCHES "^7f454c46(01|02)(01|02)$")
-    set(${out} other PARENT_SCOPE)
+    set(${kind_out} other PARENT_SCOPE)
     return()
   endif()
   string(SUBSTRING ${magic} 9 1 class)  # 1: 32-bit, 2: 64-bit
@@ -68,12 +71,12 @@ function(matrix_link_kind file out)
     endforeach()
   endif()
   if(interpreter)
-    set(${out} dynamic PARENT_SCOPE)
+    set(${kind_out} dynamic PARENT_SCOPE)
   elseif(type EQUAL 3)  # ET_DYN
-    set(${out} static-pie PARENT_SCOPE)
+    set(${kind_out} static-pie PARENT_SCOPE)
   elseif(NOT dynamic)
-    set(${out} static PARENT_SCOPE)
+    set(${kind_out} static PARENT_SCOPE)
   else()
-    set(${out} dynamic PARENT_SCOPE)
+    set(${kind_out} dynamic PARENT_SCOPE)
   endif()
 endfunction()
