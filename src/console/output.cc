@@ -15,11 +15,7 @@ struct Output {
   Device device;
   State state = State::kUnopened;
   OutputKind kind = OutputKind::kFile;
-  // Bytes go in at `next`; up to `limit` they need no check of the stream.
-  // `limit` is `next` until the output is open and again once it is lost or
-  // closed, so that every write asks MakeRoom first.
-  unsigned char* next = nullptr;
-  unsigned char* limit = nullptr;
+  unsigned char* next = nullptr;  ///< Where the next byte goes.
   unsigned char data[kBufferSize];
 };
 
@@ -34,33 +30,25 @@ void Flush() {
   // After a failed write the stream is lost; nothing more is tried on it.
   if (error.code != 0) {
     out.state = State::kLost;
-    out.limit = out.data;
     RecordIoError(error);
   }
 }
 
-/// Opens the output on the first write and writes out a buffer too full to
-/// take `size` more bytes; where they go, or null if the output is lost.
-[[gnu::noinline]] unsigned char* MakeRoom(std::size_t size) {
+/// Where the next `size` bytes (at most kBufferSize) go, or null once the
+/// output is lost or closed; Commit says how many were written. Opens the
+/// output on the first write, and writes out a buffer too full to take them.
+unsigned char* Room(std::size_t size) {
   Output& out = g_output;
   if (out.state == State::kUnopened) {
     const IoError error = out.device.query_output(out.device.context, &out.kind);
     out.state = error.code == 0 ? State::kOpen : State::kLost;
     RecordIoError(error);
   }
-  if (out.state != State::kOpen) return nullptr;
-  if (static_cast<std::size_t>(out.data + kBufferSize - out.next) < size) Flush();
-  if (out.state != State::kOpen) return nullptr;
-  out.limit = out.data + kBufferSize;
-  return out.next;
-}
-
-/// Where the next `size` bytes (at most kBufferSize) go, or null once the
-/// output is lost; Commit says how many were written.
-unsigned char* Room(std::size_t size) {
-  Output& out = g_output;
-  if (static_cast<std::size_t>(out.limit - out.next) >= size) return out.next;
-  return MakeRoom(size);
+  if (out.state == State::kOpen &&
+      static_cast<std::size_t>(out.data + kBufferSize - out.next) < size) {
+    Flush();
+  }
+  return out.state == State::kOpen ? out.next : nullptr;
 }
 
 void Commit(unsigned char* end) { g_output.next = end; }
@@ -85,7 +73,7 @@ void OpenOutput(const Device& device) {
   g_output.device = device;
   g_output.state = State::kUnopened;
   g_output.kind = OutputKind::kFile;
-  g_output.next = g_output.limit = g_output.data;
+  g_output.next = g_output.data;
 }
 
 void WriteText(std::u16string_view text) {
@@ -142,6 +130,5 @@ void CloseOutput() {
   Flush();
   if (out.state != State::kOpen) return;
   out.state = State::kClosed;
-  out.limit = out.data;
   RecordIoError(out.device.close_output(out.device.context));
 }
