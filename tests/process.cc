@@ -43,12 +43,23 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-/// Makes a pipe whose ends the program does not inherit; false if it cannot.
+/// `fd` moved above the standard streams' descriptors, to be inherited by the
+/// program or not: the tests may run with a standard stream closed (CI runs
+/// them with no standard input), and then a new descriptor would take its
+/// number and be overwritten, or kept, when a child sets up its own.
+int AboveStandardStreams(int fd, bool inherited) {
+  if (fd < 0 || (fd > 2 && inherited)) return fd;
+  const int moved = fcntl(fd, inherited ? F_DUPFD : F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return moved;
+}
+
+/// Makes a pipe whose ends the program does not inherit, both above the
+/// standard streams' descriptors; false if it cannot.
 bool MakePipe(int ends[2]) {
   if (pipe(ends) != 0) return false;
-  fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
-  return true;
+  for (int i = 0; i < 2; ++i) ends[i] = AboveStandardStreams(ends[i], false);
+  return ends[0] >= 0 && ends[1] >= 0;
 }
 
 /// Sets descriptor `target` of the child from `fd`, or closes it when `fd` < 0.
@@ -268,15 +279,15 @@ Outcome RunMatrix(const Launch& launch) {
         in = in_pipe[0];
         break;
       case InputFrom::kFile:
-        in = open(in_path.c_str(), O_RDONLY);
+        in = AboveStandardStreams(open(in_path.c_str(), O_RDONLY), true);
         break;
       case InputFrom::kClosed:
         break;
       case InputFrom::kDirectory:
-        in = open("/", O_RDONLY | O_DIRECTORY);
+        in = AboveStandardStreams(open("/", O_RDONLY | O_DIRECTORY), true);
         break;
       case InputFrom::kDevNull:
-        in = open("/dev/null", O_RDONLY);
+        in = AboveStandardStreams(open("/dev/null", O_RDONLY), true);
         break;
     }
     switch (launch.to) {
@@ -285,15 +296,16 @@ Outcome RunMatrix(const Launch& launch) {
         out = out_pipe[1];
         break;
       case OutputTo::kFile:
-        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        out =
+            AboveStandardStreams(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), true);
         break;
       case OutputTo::kClosed:
         break;
       case OutputTo::kDevFull:
-        out = open("/dev/full", O_WRONLY);
+        out = AboveStandardStreams(open("/dev/full", O_WRONLY), true);
         break;
       case OutputTo::kDirectory:
-        out = open("/", O_RDONLY | O_DIRECTORY);
+        out = AboveStandardStreams(open("/", O_RDONLY | O_DIRECTORY), true);
         break;
     }
     Place(err_pipe[1], 2);
