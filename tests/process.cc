@@ -137,6 +137,8 @@ bool Launched() { return !Setting("MATRIX_LAUNCHER", "").empty(); }
 
 bool WindowsProgram() { return ProgramPath().ends_with(".exe"); }
 
+namespace {
+
 /// In a child about to start the program: switches its address randomisation
 /// off, and says whether that holds.
 bool SwitchOffAddressRandomisation() {
@@ -149,6 +151,8 @@ bool SwitchOffAddressRandomisation() {
   return false;
 #endif
 }
+
+}  // namespace
 
 bool CanLoadAtAFixedAddress(std::string* why) {
   // Found by trying, once, in a child: a container's seccomp profile may
