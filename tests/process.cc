@@ -43,33 +43,18 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-/// `fd` moved above the standard streams' descriptors, to be inherited by the
-/// program or not: the tests may run with a standard stream closed (CI runs
-/// them with no standard input), and then a new descriptor would take its
-/// number and be overwritten, or kept, when a child sets up its own.
-int AboveStandardStreams(int fd, bool inherited) {
-  if (fd < 0 || (fd > 2 && inherited)) return fd;
-  const int moved = fcntl(fd, inherited ? F_DUPFD : F_DUPFD_CLOEXEC, 3);
-  close(fd);
-  return moved;
-}
-
 /// Makes a pipe whose ends the program does not inherit, both above the
-/// standard streams' descriptors; false if it cannot.
+/// standard streams' descriptors: the tests may run with a standard stream
+/// closed (CI runs them with no standard input), and a pipe given that number
+/// would be taken for the stream in a child; false if it cannot.
 bool MakePipe(int ends[2]) {
   if (pipe(ends) != 0) return false;
-  for (int i = 0; i < 2; ++i) ends[i] = AboveStandardStreams(ends[i], false);
-  return ends[0] >= 0 && ends[1] >= 0;
-}
-
-/// Sets descriptor `target` of the child from `fd`, or closes it when `fd` < 0.
-void Place(int fd, int target) {
-  if (fd < 0) {
-    close(target);
-  } else if (fd != target) {
-    dup2(fd, target);
-    close(fd);
+  for (int i = 0; i < 2; ++i) {
+    const int moved = fcntl(ends[i], F_DUPFD_CLOEXEC, 3);
+    close(ends[i]);
+    ends[i] = moved;
   }
+  return ends[0] >= 0 && ends[1] >= 0;
 }
 
 /// The bytes standard input gets: the input, then the filler.
@@ -114,9 +99,9 @@ class LastRunTeller : public ::testing::EmptyTestEventListener {
     if (!result.failed() || last_run.told) return;
     last_run.told = true;
     const Outcome& run = last_run.outcome;
-    std::string ended = run.signal != 0  ? "was killed by signal " + std::to_string(run.signal)
-                        : run.status < 0 ? "did not end"
-                                         : "exited with status " + std::to_string(run.status);
+    const std::string ended = run.signal != 0 ? "was killed by signal " + std::to_string(run.signal)
+                              : run.status < 0 ? "did not end"
+                                               : "exited with status " + std::to_string(run.status);
     const std::string launcher = Setting("MATRIX_LAUNCHER", "");
     std::printf("The last run of %s%s%s %s; its standard error (%zu bytes):\n%s\n",
                 last_run.program.c_str(), launcher.empty() ? "" : " under ", launcher.c_str(),
@@ -190,6 +175,23 @@ bool UnderMemcheck() {
 #else
   return false;
 #endif
+}
+
+void SetStandardStreams(int in, int out, int err) {
+  // A source may itself have a standard stream's number, and be overwritten
+  // by an earlier dup2: each is first copied above them. The copies, like
+  // every descriptor a child opens, close on exec.
+  int from[3] = {in, out, err};
+  for (int& fd : from) {
+    if (fd >= 0 && fd <= 2) fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  }
+  for (int target = 0; target < 3; ++target) {
+    if (from[target] < 0) {
+      close(target);
+    } else {
+      dup2(from[target], target);
+    }
+  }
 }
 
 pid_t StartProgram(const std::string& program, const std::function<void()>& prepare) {
@@ -283,15 +285,15 @@ Outcome RunMatrix(const Launch& launch) {
         in = in_pipe[0];
         break;
       case InputFrom::kFile:
-        in = AboveStandardStreams(open(in_path.c_str(), O_RDONLY), true);
+        in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
         break;
       case InputFrom::kClosed:
         break;
       case InputFrom::kDirectory:
-        in = AboveStandardStreams(open("/", O_RDONLY | O_DIRECTORY), true);
+        in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         break;
       case InputFrom::kDevNull:
-        in = AboveStandardStreams(open("/dev/null", O_RDONLY), true);
+        in = open("/dev/null", O_RDONLY | O_CLOEXEC);
         break;
     }
     switch (launch.to) {
@@ -300,22 +302,18 @@ Outcome RunMatrix(const Launch& launch) {
         out = out_pipe[1];
         break;
       case OutputTo::kFile:
-        out =
-            AboveStandardStreams(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), true);
+        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         break;
       case OutputTo::kClosed:
         break;
       case OutputTo::kDevFull:
-        out = AboveStandardStreams(open("/dev/full", O_WRONLY), true);
+        out = open("/dev/full", O_WRONLY | O_CLOEXEC);
         break;
       case OutputTo::kDirectory:
-        out = AboveStandardStreams(open("/", O_RDONLY | O_DIRECTORY), true);
+        out = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         break;
     }
-    Place(err_pipe[1], 2);
-    Place(in, 0);
-    Place(out, 1);
-    if (launch.error_to_output) dup2(1, 2);
+    SetStandardStreams(in, out, launch.error_to_output && out >= 0 ? out : err_pipe[1]);
     signal(SIGPIPE, SIG_DFL);
     // A randomised run must never pass for the fixed one.
     if (launch.fixed_address && !SwitchOffAddressRandomisation()) {

@@ -62,6 +62,12 @@ bool Launched();
 /// The program under test: MATRIX_PROGRAM, or the one built here.
 std::string ProgramPath();
 
+/// In a child about to start the program: makes `in`, `out` and `err` its
+/// standard input, output and error, inherited by the program; a descriptor
+/// below 0 leaves that stream closed. Any of them may be a standard stream's
+/// own number, where the tests run with one closed.
+void SetStandardStreams(int in, int out, int err);
+
 /// Starts `program` in a child process that `prepare` first sets up (its
 /// standard streams, its session), run by MATRIX_LAUNCHER (Wine, an emulator)
 /// or under memcheck where either applies. Returns the child's pid; where the

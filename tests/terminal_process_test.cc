@@ -30,16 +30,11 @@ class TerminalProcessTest : public ::testing::Test {
     const std::string program = Program();
     ASSERT_NE(program, "");
     pid_ = StartProgram(program, [&] {
-      // A session of its own makes the terminal the controlling one. Where
-      // the tests run with a standard stream closed, the master or the
-      // terminal may have that stream's number.
+      // A session of its own makes the terminal the controlling one.
       setsid();
       close(master_);
-      const int fd = open(terminal.c_str(), O_RDWR);
-      dup2(fd, 0);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      if (fd > 2) close(fd);
+      const int fd = open(terminal.c_str(), O_RDWR | O_CLOEXEC);
+      SetStandardStreams(fd, fd, fd);
     });
     ASSERT_GT(pid_, 0);
   }
