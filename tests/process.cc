@@ -124,17 +124,35 @@ bool WindowsProgram() { return ProgramPath().ends_with(".exe"); }
 
 namespace {
 
+/// What SwitchOffAddressRandomisation returns where personality() takes the
+/// switch but reads back without it.
+constexpr int kSwitchDidNotHold = -1;
+
 /// In a child about to start the program: switches its address randomisation
-/// off, and says whether that holds.
-bool SwitchOffAddressRandomisation() {
+/// off. Returns 0 only once the switch reads back set; else the error of the
+/// personality() that refused, or kSwitchDidNotHold.
+int SwitchOffAddressRandomisation() {
 #ifdef MATRIX_HAVE_PERSONALITY
   const int current = personality(0xffffffff);
-  return current != -1 &&
-         personality(static_cast<unsigned long>(current) | ADDR_NO_RANDOMIZE) != -1 &&
-         (personality(0xffffffff) & ADDR_NO_RANDOMIZE) != 0;
+  if (current == -1 || personality(static_cast<unsigned long>(current) | ADDR_NO_RANDOMIZE) == -1) {
+    return errno != 0 ? errno : kSwitchDidNotHold;
+  }
+  const int now = personality(0xffffffff);
+  if (now == -1) return errno != 0 ? errno : kSwitchDidNotHold;
+  return (now & ADDR_NO_RANDOMIZE) != 0 ? 0 : kSwitchDidNotHold;
 #else
-  return false;
+  return ENOSYS;
 #endif
+}
+
+/// In a child about to start the program: every signal at its default
+/// disposition and none blocked, as a shell starts a program. The tests
+/// themselves ignore SIGPIPE, and an ignored signal stays ignored across exec.
+void DefaultSignals() {
+  for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 }  // namespace
@@ -150,7 +168,7 @@ bool CanLoadAtAFixedAddress(std::string* why) {
     if (!MakePipe(report)) return std::string("no pipe to ask a child through");
     const pid_t pid = fork();
     if (pid == 0) {
-      const int error = SwitchOffAddressRandomisation() ? 0 : errno;
+      const int error = SwitchOffAddressRandomisation();
       [[maybe_unused]] const ssize_t sent = write(report[1], &error, sizeof error);
       _exit(0);
     }
@@ -161,6 +179,9 @@ bool CanLoadAtAFixedAddress(std::string* why) {
     if (pid > 0) waitpid(pid, nullptr, 0);
     if (!answered) return std::string("a child could not be asked");
     if (error == 0) return std::string();
+    if (error == kSwitchDidNotHold) {
+      return std::string("personality() takes ADDR_NO_RANDOMIZE here, but it does not hold");
+    }
     return "personality(ADDR_NO_RANDOMIZE) is refused here: " + std::string(std::strerror(error));
   }();
   if (why != nullptr) *why = refusal;
@@ -194,9 +215,14 @@ void SetStandardStreams(int in, int out, int err) {
   }
 }
 
-pid_t StartProgram(const std::string& program, const std::function<void()>& prepare) {
+pid_t StartProgram(const std::string& program, const std::function<void()>& prepare,
+                   const std::string& name) {
   const std::string launcher = Setting("MATRIX_LAUNCHER", "");
   const std::string started = UnderMemcheck() ? "valgrind" : launcher.empty() ? program : launcher;
+  if (!name.empty() && started != program) {
+    ADD_FAILURE() << started << " starts " << program << " by a name of its own, not " << name;
+    return -1;
+  }
   // A failed exec sends its errno back through a pipe that a successful one
   // closes, so that "cannot start" is never mistaken for a silent program.
   int report[2];
@@ -207,6 +233,7 @@ pid_t StartProgram(const std::string& program, const std::function<void()>& prep
   const pid_t pid = fork();
   const int fork_error = errno;
   if (pid == 0) {
+    DefaultSignals();
     prepare();
     if (UnderMemcheck()) {
       execlp("valgrind", "valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
@@ -215,7 +242,8 @@ pid_t StartProgram(const std::string& program, const std::function<void()>& prep
     } else if (!launcher.empty()) {
       execl(launcher.c_str(), launcher.c_str(), program.c_str(), static_cast<char*>(nullptr));
     } else {
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      execl(program.c_str(), name.empty() ? program.c_str() : name.c_str(),
+            static_cast<char*>(nullptr));
     }
     const int error = errno;
     [[maybe_unused]] const ssize_t sent = write(report[1], &error, sizeof error);
@@ -241,13 +269,14 @@ pid_t StartProgram(const std::string& program, const std::function<void()>& prep
 ProgramCopy::ProgramCopy(const std::string& name) {
   namespace fs = std::filesystem;
   const std::string original = ProgramPath();
-  folder_ = fs::path(original).parent_path().string() + "/matrix-copy-XXXXXX";
+  // A bare name is a file of the current folder, as exec takes it.
+  std::error_code error;
+  folder_ = fs::absolute(original, error).parent_path().string() + "/matrix-copy-XXXXXX";
   if (mkdtemp(folder_.data()) == nullptr) {
     ADD_FAILURE() << "cannot make " << folder_ << ": " << std::strerror(errno);
     folder_.clear();
     return;
   }
-  std::error_code error;
   fs::copy_file(original, folder_ + "/" + name, error);
   if (error) {
     ADD_FAILURE() << "cannot copy " << original << " into " << folder_ << ": " << error.message();
@@ -278,7 +307,9 @@ Outcome RunMatrix(const Launch& launch) {
     out_pipe[0] = -1;
   }
 
-  const pid_t pid = StartProgram(launch.program.empty() ? ProgramPath() : launch.program, [&] {
+  const std::string program = launch.program.empty() ? ProgramPath() : launch.program;
+  // The child's standard streams, from where the launch says.
+  const auto prepare = [&] {
     int in = -1, out = -1;
     switch (launch.from) {
       case InputFrom::kPipe:
@@ -314,14 +345,14 @@ Outcome RunMatrix(const Launch& launch) {
         break;
     }
     SetStandardStreams(in, out, launch.error_to_output && out >= 0 ? out : err_pipe[1]);
-    signal(SIGPIPE, SIG_DFL);
     // A randomised run must never pass for the fixed one.
-    if (launch.fixed_address && !SwitchOffAddressRandomisation()) {
+    if (launch.fixed_address && SwitchOffAddressRandomisation() != 0) {
       static const char kMessage[] = "the test cannot switch off address randomisation\n";
       [[maybe_unused]] const ssize_t sent = write(2, kMessage, sizeof kMessage - 1);
       _exit(125);
     }
-  });
+  };
+  const pid_t pid = StartProgram(program, prepare, launch.name);
 
   if (in_pipe[0] >= 0) close(in_pipe[0]);
   if (out_pipe[1] >= 0) close(out_pipe[1]);
@@ -399,7 +430,7 @@ Outcome RunMatrix(const Launch& launch) {
   if (launch.to == OutputTo::kFile) outcome.output = ReadFile(out_path);
   unlink(in_path.c_str());
   unlink(out_path.c_str());
-  last_run = {launch.program.empty() ? ProgramPath() : launch.program, outcome, false};
+  last_run = {program, outcome, false};
   return outcome;
 }
 

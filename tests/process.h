@@ -29,6 +29,7 @@ struct Launch {
   char filler = 'x';               ///< Fed through a pipe after `input`,
   std::uint64_t filler_bytes = 0;  ///< this many times.
   std::string program = "";        ///< Another file of the program to run, if not empty.
+  std::string name = "";           ///< The name (argv[0]) it is started by, if not its path.
   bool fixed_address = false;      ///< Loads it with no address randomisation.
   bool error_to_output = false;    ///< Standard error goes where standard output goes (2>&1).
 };
@@ -69,15 +70,18 @@ std::string ProgramPath();
 void SetStandardStreams(int in, int out, int err);
 
 /// Starts `program` in a child process that `prepare` first sets up (its
-/// standard streams, its session), run by MATRIX_LAUNCHER (Wine, an emulator)
-/// or under memcheck where either applies. Returns the child's pid; where the
-/// program (or its launcher) cannot be started at all, fails the test with the
-/// reason and returns -1.
-pid_t StartProgram(const std::string& program, const std::function<void()>& prepare);
+/// standard streams, its session), with every signal at its default, run by
+/// MATRIX_LAUNCHER (Wine, an emulator) or under memcheck where either applies;
+/// by `name` as its argv[0] if that is not empty (never under either, which
+/// name it themselves). Returns the child's pid; where the program (or its
+/// launcher) cannot be started at all, fails the test with the reason and
+/// returns -1.
+pid_t StartProgram(const std::string& program, const std::function<void()>& prepare,
+                   const std::string& name = "");
 
 /// A copy of the program under test by another file name, in a new folder
-/// beside the program itself: a TMPDIR may be mounted where nothing can be
-/// started. The folder goes with the copy.
+/// beside the program itself (a bare name's is the current folder): a TMPDIR
+/// may be mounted where nothing can be started. The folder goes with the copy.
 class ProgramCopy {
  public:
   explicit ProgramCopy(const std::string& name);

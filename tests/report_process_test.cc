@@ -37,6 +37,23 @@ TEST(ReportProcessTest, NamesTheFileTheProgramRunsFrom) {
   EXPECT_EQ(run.status, 1);
 }
 
+// Started by another name, as a link or a shell's exec -a starts it, the
+// program still names the file it runs from. A build that asks the loader
+// instead of /proc (macOS, the BSDs) gets, on glibc, the name it was started by.
+TEST(ReportProcessTest, NamesItsFileNotTheNameItWasStartedBy) {
+  if (Launched() || UnderMemcheck()) {
+    GTEST_SKIP() << "a launcher starts the program by a name of its own";
+  }
+#ifndef MATRIX_PROC_SELF_EXE
+  GTEST_SKIP() << "this build asks the loader for its name, not /proc/self/exe";
+#endif
+  Launch launch{"abc\n"};
+  launch.name = "othername";
+  const Outcome run = RunMatrix(launch);
+  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input")));
+  EXPECT_EQ(run.status, 1);
+}
+
 // Graders and logs often take both streams together: what was written before
 // the failure must stand before the report there, on a pipe as in a file.
 TEST(ReportProcessTest, ComesAfterTheOutputOnAStreamSharedWithIt) {

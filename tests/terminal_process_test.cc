@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -165,17 +166,18 @@ class DeletedProgramTest : public TerminalProcessTest {
       GTEST_SKIP() << "a launcher answers /proc/self/exe for the program, and the user-mode "
                       "emulator cannot once the file is gone";
     }
+    copy_.emplace("matrix-copy");
     TerminalProcessTest::SetUp();
   }
 
-  std::string Program() override { return copy_.path(); }
+  std::string Program() override { return copy_->path(); }
 
-  ProgramCopy copy_{"matrix-copy"};
+  std::optional<ProgramCopy> copy_;  ///< Made only where the test runs.
 };
 
 TEST_F(DeletedProgramTest, ReportNamesTheFileByItsName) {
   ASSERT_TRUE(WaitFor("Zadej pocet radku:")) << screen_;
-  ASSERT_TRUE(std::filesystem::remove(copy_.path()));
+  ASSERT_TRUE(std::filesystem::remove(copy_->path()));
   Type("abc\n");
   ASSERT_TRUE(WaitFor("Invalid numeric input.")) << screen_;
   std::smatch match;
