@@ -8,6 +8,7 @@ deb=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 [ -d "$deb" ] && deb=$("$here/../packaging/make_deb.sh" "$deb" "$work")
-# lintian warns that it runs as root, which CI does; that is no finding.
-lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
+# lintian warns that it runs as root, which CI does; that is no finding. Its
+# temporary files, some of which it leaves behind, go with the work folder.
+TMPDIR=$work lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: no error or warning in $(basename "$deb")"
