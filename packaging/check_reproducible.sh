@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks that a release is reproducible: the commit checked out here is built
-# again in a fresh clone in another folder, later, and its dist/ must be byte
+# again in a fresh clone in another folder (under the tree's build/, not
+# TMPDIR, which may be mounted where nothing can be started), later, and its dist/ must be byte
 # for byte the DIST given (by default a second fresh clone's dist/). Prints
 # the files that differ, and the members that differ inside them.
 # Usage: packaging/check_reproducible.sh [DIST]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
-work=$(mktemp -d)
+mkdir -p "$repo/build"
+work=$(mktemp -d "$repo/build/reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # Builds the commit in a clone at FOLDER; its dist/ is left at FOLDER/dist.

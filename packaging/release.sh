@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release of the checked-out commit in dist/: the source archive of
-# the commit, then, built from that archive unpacked into an empty folder, the
-# Debian packages for amd64, arm64 and i386 and the Windows archive, and
+# the commit, then, built from that archive unpacked into an empty folder of
+# the tree's build/ (never TMPDIR, which may be mounted where nothing can be
+# started), where git finds no checkout around it, the Debian packages for amd64, arm64 and i386 and the Windows archive, and
 # SHA256SUMS. Each artifact is checked where it goes (the archive against the
 # commit and built afresh; lintian and an installed dialogue, under the
 # emulator for another machine's packages; matrix.exe under Wine). Every
@@ -33,13 +34,15 @@ if [ -e .git ]; then
   fi
   commit=$(git rev-parse HEAD)
   echo "== matrix $version from commit $commit"
-  work=$(mktemp -d)
+  mkdir -p build
+  work=$(mktemp -d "$PWD/build/release.XXXXXX")
   trap 'rm -rf "$work"' EXIT
   source=matrix-$version.tar.gz
   packaging/source_archive.sh "$commit" "$work/$source" >/dev/null
   tar -xzf "$work/$source" -C "$work"
-  # Everything else comes from the archive, by the archive's own scripts.
-  "$work/matrix-$version/packaging/release.sh" "$@"
+  # Everything else comes from the archive, by the archive's own scripts, as
+  # in sources unpacked anywhere: no git command there may find this checkout.
+  GIT_CEILING_DIRECTORIES=$work "$work/matrix-$version/packaging/release.sh" "$@"
   rm -rf dist
   mkdir dist
   cp "$work/$source" dist/

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Checks the source archive: unpacked into an empty folder away from any
-# checkout, it builds with the release preset, and the program runs a dialogue.
-# A file that building needs and the archive lacks fails the build.
+# Checks the source archive: unpacked into an empty folder, it builds with the
+# release preset, and the program runs a dialogue. A file that building needs
+# and the archive lacks fails the build. The folder is in the build/ of the
+# tree this script is in, never in TMPDIR, which may be mounted where nothing
+# can be started; git finds no checkout around it there.
 # Usage: tests/source_archive_test.sh matrix-VERSION.tar.gz VERSION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 version=$2
-work=$(mktemp -d)
+mkdir -p "$here/../build"
+work=$(mktemp -d "$(cd "$here/../build" && pwd)/source-archive-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export GIT_CEILING_DIRECTORIES=$work
 
 [ "$(basename "$archive")" = "matrix-$version.tar.gz" ] ||
   { echo "$(basename "$archive"): the file name does not match version $version" >&2; exit 1; }

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Checks the Windows archive: it holds matrix.exe, the README and the licence
 # (with CR LF line ends) in matrix-VERSION-win64/, and the matrix.exe unpacked
-# from it runs a dialogue under Wine.
+# from it runs a dialogue under Wine. It is unpacked in the build/ of the tree
+# this script is in, never in TMPDIR, which may be mounted where nothing can
+# be started.
 # Usage: tests/zip_test.sh matrix-VERSION-win64.zip VERSION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 version=$2
 folder=matrix-$version-win64
-work=$(mktemp -d)
+mkdir -p "$here/../build"
+work=$(mktemp -d "$(cd "$here/../build" && pwd)/zip-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "$(basename "$zip"): $*" >&2
