@@ -71,15 +71,18 @@ message(STATUS "The standard library's checked indexing: ${checked}")
 # Each link flag is tried in a link like the program's: compiled with what
 # that link asks and linked with its options, optimised as the build is (the
 # configuration configure tries in), with link-time optimisation where the
-# build has it. check_linker_flag puts on the link line exactly the list it is
-# given, so the program's own options go into that list with the flag.
+# build has it. check_linker_flag's link line holds CMAKE_REQUIRED_FLAGS
+# (try_compile adds them to the language's flags, so they reach the link as
+# well as the compile), then the build type's flags, then the list it is
+# given. The compile's options, link-time optimisation's among them, go in
+# the first, once; the program's link options and the flag in the last.
+# -fPIE stands in both, as the program's compile and its link each ask for
+# it; the repeat changes nothing.
 block(PROPAGATE MATRIX_HARDENING_LINK)
   set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
   set(compile ${MATRIX_LINK_COMPILE_OPTIONS})
-  set(link ${MATRIX_LINK_OPTIONS})
   if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
     list(APPEND compile ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
-    list(APPEND link ${CMAKE_CXX_COMPILE_OPTIONS_IPO} ${CMAKE_CXX_LINK_OPTIONS_IPO})
   endif()
   string(JOIN " " CMAKE_REQUIRED_FLAGS ${compile})
 
@@ -92,7 +95,7 @@ block(PROPAGATE MATRIX_HARDENING_LINK)
   endif()
   foreach(flag ${flags})
     string(MAKE_C_IDENTIFIER "MATRIX_PROGRAM_LINK_TAKES${flag}" have)
-    check_linker_flag(CXX "${link};${flag}" ${have})
+    check_linker_flag(CXX "${MATRIX_LINK_OPTIONS};${flag}" ${have})
     if(${have})
       list(APPEND MATRIX_HARDENING_LINK ${flag})
     endif()
