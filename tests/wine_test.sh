@@ -3,7 +3,8 @@
 # suite against it under Wine: the same input bytes, the same expected output
 # bytes, reports and exit statuses, through pipes and files. Cases that test
 # Linux itself (its error numbers, /dev/full, signals, a pseudo-terminal,
-# resident memory) skip themselves.
+# resident memory) skip themselves, as does the one that starts the program
+# by another name, which Wine starts by a name of its own.
 # Usage: tests/wine_test.sh   (builds the windows and test presets first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
