@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that a release is reproducible: the commit checked out here is built
 # again in a fresh clone in another folder (under the tree's build/, not
-# TMPDIR, which may be mounted where nothing can be started), later, and its dist/ must be byte
-# for byte the DIST given (by default a second fresh clone's dist/). Prints
+# TMPDIR, which may be mounted where nothing can be started), later, and its
+# dist/ must be byte for byte the DIST given (by default a second fresh clone's dist/). Prints
 # the files that differ, and the members that differ inside them.
 # Usage: packaging/check_reproducible.sh [DIST]
 set -euo pipefail

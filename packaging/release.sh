@@ -2,12 +2,13 @@
 # Makes the release of the checked-out commit in dist/: the source archive of
 # the commit, then, built from that archive unpacked into an empty folder of
 # the tree's build/ (never TMPDIR, which may be mounted where nothing can be
-# started), where git finds no checkout around it, the Debian packages for amd64, arm64 and i386 and the Windows archive, and
-# SHA256SUMS. Each artifact is checked where it goes (the archive against the
-# commit and built afresh; lintian and an installed dialogue, under the
-# emulator for another machine's packages; matrix.exe under Wine). Every
-# artifact is dated by the last changelog entry, so the same commit gives the
-# same bytes anywhere. Refuses a working tree that differs from its commit.
+# started), where git finds no checkout around it, the Debian packages for
+# amd64, arm64 and i386 and the Windows archive, and SHA256SUMS. Each artifact
+# is checked where it goes (the archive against the commit and built afresh;
+# lintian and an installed dialogue, under the emulator for another machine's
+# packages; matrix.exe under Wine). Every artifact is dated by the last
+# changelog entry, so the same commit gives the same bytes anywhere. Refuses a
+# working tree that differs from its commit.
 #
 # In sources unpacked from a source archive (no .git), the sources are that
 # archive: the packages and the Windows archive are built from them, and no

@@ -135,11 +135,10 @@ int SwitchOffAddressRandomisation() {
 #ifdef MATRIX_HAVE_PERSONALITY
   const int current = personality(0xffffffff);
   if (current == -1 || personality(static_cast<unsigned long>(current) | ADDR_NO_RANDOMIZE) == -1) {
-    return errno != 0 ? errno : kSwitchDidNotHold;
+    return errno;
   }
   const int now = personality(0xffffffff);
-  if (now == -1) return errno != 0 ? errno : kSwitchDidNotHold;
-  return (now & ADDR_NO_RANDOMIZE) != 0 ? 0 : kSwitchDidNotHold;
+  return now != -1 && (now & ADDR_NO_RANDOMIZE) != 0 ? 0 : kSwitchDidNotHold;
 #else
   return ENOSYS;
 #endif
