@@ -77,7 +77,7 @@ else
   build windows
   zip=dist/matrix-$version-win64.zip
   python3 packaging/make_zip.py "$zip" "matrix-$version-win64" matrix.exe=build/windows/matrix.exe \
-    README.txt=README.md LICENSE.txt=LICENSE
+    README.txt=packaging/windows-readme.txt LICENSE.txt=LICENSE
 
   if [ $checks = yes ]; then
     echo "== checks"

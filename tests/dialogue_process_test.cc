@@ -91,6 +91,40 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"HexadecimalColumns", "1\n$7FFFFFFF\n\n\n", "Zadej pocet sloupcu:", 1}),
     [](const auto& info) { return info.param.name; });
 
+struct CodePageCase {
+  const char* name;
+  std::string locale;  // Wine takes the ANSI code page from it
+  std::string answer;
+  int status;
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
+
+class CodePageProcessTest : public ::testing::TestWithParam<CodePageCase> {};
+
+// Windows reads the fill answer in its ANSI code page: one byte a character
+// in Central European (1250), one or two in Japanese (932).
+TEST_P(CodePageProcessTest, FillAnswerIsReadInTheAnsiCodePage) {
+  if (!WindowsProgram()) GTEST_SKIP() << "the fill answer is read as UTF-8 here";
+  Launch launch{"1\n1\n" + GetParam().answer + "\n7\n\n"};
+  launch.locale = GetParam().locale;
+  const Outcome run = RunMatrix(launch);
+  EXPECT_EQ(run.status, GetParam().status);
+  if (GetParam().status == 0) {
+    EXPECT_EQ(run.output,
+              kPrompts + kInstruction + "\r\n  7 \r\n\r\nMaximum = 7\r\nPocet vyskytu = 1\r\n");
+  } else {
+    EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CodePageProcessTest,
+    ::testing::Values(CodePageCase{"SmallALetterWithAcute", "cs_CZ.UTF-8", "\xE1", 0},
+                      CodePageCase{"TwoByteCharacter", "ja_JP.UTF-8", "\x83\x40", 0},
+                      CodePageCase{"LeadByteAlone", "ja_JP.UTF-8", "\x83", 1}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(DialogueProcessTest, FullOutputDeviceIsAFailure) {
   if (WindowsProgram()) GTEST_SKIP() << "/dev/full is Linux's";
   if (!HasFullDevice()) GTEST_SKIP() << "this system has no /dev/full";

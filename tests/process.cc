@@ -344,6 +344,7 @@ Outcome RunMatrix(const Launch& launch) {
         break;
     }
     SetStandardStreams(in, out, launch.error_to_output && out >= 0 ? out : err_pipe[1]);
+    if (!launch.locale.empty()) setenv("LC_ALL", launch.locale.c_str(), 1);
     // A randomised run must never pass for the fixed one.
     if (launch.fixed_address && SwitchOffAddressRandomisation() != 0) {
       static const char kMessage[] = "the test cannot switch off address randomisation\n";

@@ -8,9 +8,14 @@
 #include <functional>
 #include <string>
 
+/// The prompt for the row count; the answer follows on its line.
+inline const std::string kRowPrompt = "Zadej pocet radku:";
+/// The prompt for the column count.
+inline const std::string kColumnPrompt = "Zadej pocet sloupcu:";
+/// The prompt for the fill choice.
+inline const std::string kFillPrompt = "Pro plneni automaticky zadej \"a\":";
 /// The three prompts as they stand when the answers are not echoed.
-inline const std::string kPrompts =
-    "Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej \"a\":";
+inline const std::string kPrompts = kRowPrompt + kColumnPrompt + kFillPrompt;
 /// The line that asks for the values.
 inline const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
 /// A 2 x 3 manual dialogue whose last line has a value too many.
@@ -32,6 +37,7 @@ struct Launch {
   std::string name = "";           ///< The name (argv[0]) it is started by, if not its path.
   bool fixed_address = false;      ///< Loads it with no address randomisation.
   bool error_to_output = false;    ///< Standard error goes where standard output goes (2>&1).
+  std::string locale = "";         ///< LC_ALL for the run, if not empty (Wine's code pages).
 };
 
 struct Outcome {

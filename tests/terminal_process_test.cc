@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "pages.h"
 #include "process.h"
 
 namespace {
@@ -51,18 +52,24 @@ class TerminalProcessTest : public ::testing::Test {
     close(master_);
   }
 
+  /// Adds what the terminal shows next to the screen, if anything comes
+  /// within a tenth of a second; false once the terminal has closed.
+  bool ReadScreen() {
+    pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, 100) <= 0) return true;
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    screen_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
   /// Reads what the terminal shows until `text` has appeared; false if it
   /// does not within ten seconds.
   bool WaitFor(const std::string& text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (screen_.find(text, seen_) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd fd = {master_, POLLIN, 0};
-      if (poll(&fd, 1, 100) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      screen_.append(buffer, static_cast<std::size_t>(n));
+      if (std::chrono::steady_clock::now() > deadline || !ReadScreen()) return false;
     }
     seen_ = screen_.find(text, seen_) + text.size();
     return true;
@@ -89,6 +96,41 @@ class TerminalProcessTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  /// Reads what the terminal shows until, with CRs and the spaces that end
+  /// lines left out, it is exactly `want`; false if it shows anything else,
+  /// or not all of it within ten seconds.
+  bool Shows(const std::string& want) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      std::string shown = WithoutTrailingSpaces(screen_);
+      std::erase(shown, '\r');
+      if (shown == want) return true;
+      if (!want.starts_with(shown) || std::chrono::steady_clock::now() > deadline ||
+          !ReadScreen()) {
+        return false;
+      }
+    }
+  }
+
+  /// Plays the session a page shows: each answer typed once the screen
+  /// shows what comes before it, then the Enter the program waits for.
+  void Play(const Session& session) {
+    ASSERT_NE(session.screen, "") << "the page shows no session";
+    for (const TypedLine& answer : session.answers) {
+      ASSERT_TRUE(Shows(session.screen.substr(0, answer.at))) << screen_;
+      Type(answer.keys + "\n");
+    }
+    ASSERT_TRUE(Shows(session.screen)) << screen_;
+    // It waits for Enter with no prompt: a moment later it is still there,
+    // and has shown nothing more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "ended without waiting for Enter";
+    ASSERT_TRUE(Shows(session.screen)) << screen_;
+    Type("\n");
+    EXPECT_TRUE(Shows(session.screen + "\n")) << screen_;
+    EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
   }
 
   int master_ = -1;
@@ -120,6 +162,18 @@ TEST_F(TerminalProcessTest, EveryPromptIsShownBeforeTheAnswerAndTheEndWaitsForEn
   ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The sessions the README and the manual show, typed as they show them: the
+// screen is the page's block, line ends and the spaces before them aside.
+TEST_F(TerminalProcessTest, ReadmeSessionIsWhatTheTerminalShows) {
+  Play(FindSession(ReadPage(SourceFile("README.md"))));
+}
+
+TEST_F(TerminalProcessTest, ManualSessionIsWhatTheTerminalShows) {
+  const std::string manual = RenderedManual();
+  if (manual.empty()) GTEST_SKIP() << "groff was not found: the manual is not rendered";
+  Play(FindSession(manual));
 }
 
 TEST_F(TerminalProcessTest, EmptyAnswerToTheFillPromptKeepsTheNextLine) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the Windows archive: it holds matrix.exe, the README and the licence
-# (with CR LF line ends) in matrix-VERSION-win64/, and the matrix.exe unpacked
-# from it runs a dialogue under Wine. It is unpacked in the build/ of the tree
-# this script is in, never in TMPDIR, which may be mounted where nothing can
-# be started.
+# Checks the Windows archive: it holds matrix.exe, the Windows page as
+# README.txt and the licence (with CR LF line ends) in matrix-VERSION-win64/,
+# and the matrix.exe unpacked from it runs a dialogue under Wine. It is
+# unpacked in the build/ of the tree this script is in, never in TMPDIR, which
+# may be mounted where nothing can be started.
 # Usage: tests/zip_test.sh matrix-VERSION-win64.zip VERSION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +31,10 @@ for text in LICENSE.txt README.txt; do
   if grep -q $'[^\r]$' "$work/$folder/$text"; then fail "$text has a line without CR LF"; fi
 done
 grep -q 'the matrix authors' "$work/$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+# The page written for Windows users, not the README of the source tree.
+sed 's/$/\r/' "$here/../packaging/windows-readme.txt" >"$work/page"
+cmp -s "$work/page" "$work/$folder/README.txt" ||
+  fail "README.txt is not packaging/windows-readme.txt with CR LF line ends"
 
 . "$here/wine.sh"
 wine_start "$work/$folder/matrix.exe"

@@ -1,0 +1,118 @@
+#include "pages.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "process.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string WithoutTrailingBlanks(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+}  // namespace
+
+Session FindSession(const std::string& page) {
+  const std::vector<std::string> lines = Lines(page);
+  std::size_t first = 0;
+  std::string indent;
+  // Where the row prompt is followed by the column prompt: a page may name
+  // a prompt on its own elsewhere.
+  for (; first + 1 < lines.size(); ++first) {
+    const std::size_t text = lines[first].find_first_not_of(' ');
+    if (text == std::string::npos) continue;
+    indent = lines[first].substr(0, text);
+    if (lines[first].substr(text).starts_with(kRowPrompt) &&
+        lines[first + 1].starts_with(indent + kColumnPrompt)) {
+      break;
+    }
+  }
+  std::vector<std::string> block;
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    const std::string line = WithoutTrailingBlanks(lines[i]);
+    if (!line.empty() && !line.starts_with(indent)) break;
+    block.push_back(line.empty() ? line : line.substr(indent.size()));
+  }
+  while (!block.empty() && block.back().empty()) block.pop_back();
+
+  Session session;
+  const std::string instruction = kInstruction.substr(0, kInstruction.size() - 2);
+  bool values = false;  // typed lines of values follow the instruction
+  for (const std::string& line : block) {
+    std::string prompt;
+    for (const std::string& p : {kRowPrompt, kColumnPrompt, kFillPrompt}) {
+      if (line.starts_with(p)) prompt = p;
+    }
+    if (!prompt.empty()) {
+      session.answers.push_back(
+          {session.screen.size() + prompt.size(), line.substr(prompt.size())});
+      session.output += prompt;
+    } else if (values && !line.empty()) {
+      session.answers.push_back({session.screen.size(), line});
+    } else {
+      values = line == instruction;
+      session.output += line + "\r\n";
+    }
+    session.screen += line + "\n";
+  }
+  for (const TypedLine& answer : session.answers) session.input += answer.keys + "\n";
+  if (!session.screen.empty()) session.input += "\n";
+  return session;
+}
+
+std::string ReadPage(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string SourceFile(const std::string& name) {
+  return std::string(MATRIX_SOURCE_DIR) + "/" + name;
+}
+
+std::string RenderedManual() {
+#ifdef MATRIX_GROFF
+  // Plain ASCII, so that quotes and minus signs read as typed; no bold or
+  // underlining by overstrike.
+  const std::string command =
+      std::string(MATRIX_GROFF) + " -man -Tascii -P-cbou -rLL=2000n '" MATRIX_MANUAL_PAGE "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+#else
+  return "";
+#endif
+}
+
+std::string WithoutTrailingSpaces(const std::string& text) {
+  std::string result;
+  std::size_t spaces = 0;
+  for (const char c : text) {
+    if (c == ' ') {
+      ++spaces;
+      continue;
+    }
+    if (c != '\r' && c != '\n') result.append(spaces, ' ');
+    spaces = 0;
+    result += c;
+  }
+  return result;
+}

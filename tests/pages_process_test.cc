@@ -1,0 +1,162 @@
+// The pages a reader meets, held to the program: each page's session is what
+// the built program writes for its answers, and the manual names every text
+// the program can write.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/run_dialogue.h"
+#include "console/memory_device.h"
+#include "console/platform-posix.h"
+#include "pages.h"
+#include "process.h"
+
+namespace {
+
+struct Page {
+  const char* name;
+  std::function<std::string()> text;
+};
+
+void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
+
+class PageSessionTest : public ::testing::TestWithParam<Page> {};
+
+// Through pipes, where nothing echoes the answers: the Windows program's run
+// under Wine checks its own page, as the others, this way.
+TEST_P(PageSessionTest, IsWhatTheProgramWritesForItsAnswers) {
+  const std::string text = GetParam().text();
+  if (text.empty() && GetParam().name == std::string("Manual")) {
+    GTEST_SKIP() << "groff was not found: the manual is not rendered";
+  }
+  const Session session = FindSession(text);
+  ASSERT_NE(session.screen, "") << GetParam().name << " shows no session";
+  const Outcome run = RunMatrix({session.input});
+  EXPECT_EQ(WithoutTrailingSpaces(run.output), session.output) << "for the input\n"
+                                                               << session.input;
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageSessionTest,
+    ::testing::Values(Page{"Readme", [] { return ReadPage(SourceFile("README.md")); }},
+                      Page{"Manual", RenderedManual},
+                      Page{"WindowsPage",
+                           [] { return ReadPage(SourceFile("packaging/windows-readme.txt")); }}),
+    [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
+
+/// Where standard output stood each time the dialogue read.
+std::vector<std::size_t> reads_at;
+
+/// Runs the dialogue in-process on `streams`, one byte a read, and returns
+/// its exit status; `reads_at` tells where it stopped to read.
+int RunInProcess(MemoryStreams& streams) {
+  static Matrix matrix;
+  matrix = Matrix{};
+  reads_at.clear();
+  streams.read_chunk = 1;
+  Device device = MemoryDevice(streams);
+  device.read = [](void* context, unsigned char* buffer, std::size_t size, IoError* error) {
+    MemoryStreams& streams = *static_cast<MemoryStreams*>(context);
+    reads_at.push_back(streams.output.size());
+    return MemoryDevice(streams).read(context, buffer, size, error);
+  };
+  return RunDialogueOn(device, matrix);
+}
+
+/// The texts of `output`: cut where the dialogue read and at line ends,
+/// with numbers left out and the blanks around them; listing lines are
+/// numbers only, and leave nothing.
+std::set<std::string> Texts(const std::string& output) {
+  std::set<std::size_t> cuts(reads_at.begin(), reads_at.end());
+  for (std::size_t end = 0; (end = output.find("\r\n", end)) != std::string::npos; end += 2) {
+    cuts.insert(end + 2);
+  }
+  cuts.insert(output.size());
+  std::set<std::string> texts;
+  std::size_t start = 0;
+  for (const std::size_t end : cuts) {
+    const std::string text =
+        std::regex_replace(output.substr(start, end - start), std::regex(" *-?[0-9]+ *|\r\n"), "");
+    if (!text.empty()) texts.insert(text);
+    start = end;
+  }
+  return texts;
+}
+
+/// The manual's words, one line a paragraph, its blanks single spaces. Its
+/// example, a session held to the program on its own, is left out: the
+/// words must name every text themselves.
+std::string ManualText() {
+  const std::string manual = RenderedManual();
+  return std::regex_replace(manual.substr(0, manual.find("\nEXAMPLE\n")), std::regex("[ \t]+"),
+                            " ");
+}
+
+TEST(ManualPageTest, ShowsEveryPromptAndResultLine) {
+  const std::string manual = ManualText();
+  if (manual.empty()) GTEST_SKIP() << "groff was not found: the manual is not rendered";
+  MemoryStreams streams;
+  // Manual entry of one value: every prompt, the instruction and both results.
+  streams.input = "1\n1\n\n5\n\n";
+  streams.kind = OutputKind::kInteractive;
+  ASSERT_EQ(RunInProcess(streams), 0) << streams.error_output;
+  const std::set<std::string> texts = Texts(streams.output);
+  EXPECT_EQ(texts.size(), 6u) << "the prompts, the instruction and two results, from\n"
+                              << streams.output;
+  for (const std::string& text : texts) {
+    EXPECT_NE(manual.find(text), std::string::npos) << "the manual lacks: " << text;
+  }
+}
+
+/// Every failure the program can report: an invalid number, a count above
+/// the matrix, and each system error a stream can fail with, as this
+/// system's program reports it.
+std::vector<MemoryStreams> Failures() {
+  std::vector<MemoryStreams> failures(2);
+  failures[0].input = "abc\n";
+  failures[1].input = "51\n";
+  for (int error = 1; error < 134; ++error) {
+    failures.emplace_back().query_error = TranslateErrno(error);
+  }
+  failures.emplace_back().query_error = IoError{kUnusableOutput};
+  return failures;
+}
+
+TEST(ManualPageTest, ShowsEveryFailureReport) {
+  const std::string manual = ManualText();
+  if (manual.empty()) GTEST_SKIP() << "groff was not found: the manual is not rendered";
+  std::set<std::string> heads, messages;
+  for (MemoryStreams& streams : Failures()) {
+    ASSERT_EQ(RunInProcess(streams), 1);
+    std::smatch report;
+    ASSERT_TRUE(std::regex_match(streams.error_output, report,
+                                 std::regex("Exception (\\w+) in module .* at [0-9A-F]{8}\\.\r\n"
+                                            "(.*)\r\n\r\n")))
+        << streams.error_output;
+    heads.insert(report[1]);
+    messages.insert(report[2]);
+  }
+  // Each kind's first line, as the program named matrix writes it.
+  for (const std::string& kind : heads) {
+    EXPECT_TRUE(std::regex_search(
+        manual, std::regex("Exception " + kind + " in module matrix at [0-9A-F]{8}\\.")))
+        << "the manual shows no report of " << kind;
+  }
+  // A message with the system's error number stands with "n" for the number
+  // where the manual does not name that number.
+  for (const std::string& message : messages) {
+    const std::string any_number = std::regex_replace(message, std::regex("[0-9]+"), "n");
+    EXPECT_TRUE(manual.find(message) != std::string::npos ||
+                manual.find(any_number) != std::string::npos)
+        << "the manual lacks: " << message;
+  }
+}
+
+}  // namespace
