@@ -2,12 +2,16 @@
 # Whole-process cost of the release binary on a 50 x 50 manual dialogue
 # (stdin from a file, stdout to a file): wall time against cat, peak memory,
 # system calls and, as a diagnostic, instructions; then discarding a 1 GiB
-# line against cat.
+# line against cat. Its files, the 1 GiB one among them, go in a folder of
+# the tree's build/, not in TMPDIR, which is often a small tmpfs.
+# Needs Google Benchmark's build (none of it here), python3, strace,
+# /usr/bin/time and valgrind.
 # Usage: bench/whole_process.sh [path/to/matrix]   (default build/release/matrix)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 binary=${1:-$here/../build/release/matrix}
-work=$(mktemp -d)
+mkdir -p "$here/../build"
+work=$(mktemp -d "$(cd "$here/../build" && pwd)/whole-process.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 python3 "$here/make_input.py" typed >"$work/in.txt"

@@ -294,12 +294,19 @@ Outcome RunMatrix(const Launch& launch) {
   signal(SIGPIPE, SIG_IGN);
 
   const std::string in_path = TempPath("in"), out_path = TempPath("out");
-  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
-  if (launch.from == InputFrom::kPipe && !MakePipe(in_pipe)) ADD_FAILURE();
-  if ((launch.to == OutputTo::kPipe || launch.to == OutputTo::kDeadPipe) && !MakePipe(out_pipe)) {
-    ADD_FAILURE();
+  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+  const bool pipe_in = launch.from == InputFrom::kPipe;
+  const bool pipe_out = launch.to == OutputTo::kPipe || launch.to == OutputTo::kDeadPipe;
+  // No run without its pipes: a child given a stale number would write where
+  // no test looks.
+  if ((pipe_in && !MakePipe(in_pipe)) || (pipe_out && !MakePipe(out_pipe)) || !MakePipe(err_pipe)) {
+    ADD_FAILURE() << "no pipe to run " << ProgramPath() << " with: " << std::strerror(errno);
+    for (const int fd :
+         {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
+      if (fd >= 0) close(fd);
+    }
+    return Outcome{};
   }
-  if (!MakePipe(err_pipe)) ADD_FAILURE();
   if (launch.from == InputFrom::kFile) std::ofstream(in_path, std::ios::binary) << launch.input;
   if (launch.to == OutputTo::kDeadPipe) {
     close(out_pipe[0]);
