@@ -29,7 +29,8 @@ command -v flock >/dev/null || fail "flock is not installed; it keeps two fetche
 
 # One fetch at a time for each cache: two builds configured side by side
 # would otherwise unpack it twice and move one over the other. The lock is
-# the cache's folder itself, so the cache holds nothing but the toolchain.
+# the cache's folder itself, so that no lock file lies beside the toolchain
+# and the fetch's own .download and .partial.
 mkdir -p "$(dirname "$home")"
 exec 9<"$(dirname "$home")"
 flock 9

@@ -3,7 +3,8 @@
 # emulator: the program and its unit tests cross-built and run through ctest
 # (the package's tests too), then every process test of this machine's build
 # driving the cross-built program through the emulator.
-# Usage: tests/cross_test.sh arm64|i386   (builds the test preset first)
+# Usage: tests/cross_test.sh arm64|i386   (builds the ARCH-test preset, then
+# this machine's test preset for its process tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case ${1:-} in

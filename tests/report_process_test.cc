@@ -38,8 +38,10 @@ TEST(ReportProcessTest, NamesTheFileTheProgramRunsFrom) {
 }
 
 // Started by another name, as a link or a shell's exec -a starts it, the
-// program still names the file it runs from. A build that asks the loader
-// instead of /proc (macOS, the BSDs) gets, on glibc, the name it was started by.
+// program still names the file it runs from, which it reads from
+// /proc/self/exe. A build made without /proc asks dladdr instead, which names
+// the file on macOS and FreeBSD but answers on glibc with the name the program
+// was started by; here such a build cannot tell the two apart, and skips.
 TEST(ReportProcessTest, NamesItsFileNotTheNameItWasStartedBy) {
   if (Launched() || UnderMemcheck()) {
     GTEST_SKIP() << "a launcher starts the program by a name of its own";
