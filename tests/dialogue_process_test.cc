@@ -126,10 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(DialogueProcessTest, FullOutputDeviceIsAFailure) {
-  if (WindowsProgram()) GTEST_SKIP() << "/dev/full is Linux's";
   if (!HasFullDevice()) GTEST_SKIP() << "this system has no /dev/full";
   const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDevFull});
-  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Disk full")));
+  // Windows' own number for a full disk (ERROR_DISK_FULL), which Wine gives
+  // for /dev/full, has no message of its own.
+  const std::string message = WindowsProgram() ? "I/O error 112" : "Disk full";
+  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", message)));
   EXPECT_EQ(run.status, 1);
 }
 

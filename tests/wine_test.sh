@@ -2,9 +2,10 @@
 # Builds matrix.exe with mingw-w64 and runs the end-to-end cases of the Linux
 # suite against it under Wine: the same input bytes, the same expected output
 # bytes, reports and exit statuses, through pipes and files. Cases that test
-# Linux itself (its error numbers, /dev/full, signals, a pseudo-terminal,
-# resident memory) skip themselves, as does the one that starts the program
-# by another name, which Wine starts by a name of its own.
+# Linux itself (its error numbers, signals, a pseudo-terminal, resident
+# memory) skip themselves, as does the one that starts the program by another
+# name, which Wine starts by a name of its own; a few hold what only Windows
+# does (its code pages, its number for a full disk).
 # Usage: tests/wine_test.sh   (builds the windows and test presets first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
