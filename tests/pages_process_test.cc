@@ -159,4 +159,41 @@ TEST(ManualPageTest, ShowsEveryFailureReport) {
   }
 }
 
+struct ReportPage {
+  const char* name;
+  const char* file;
+  const char* module;  // as a pattern
+};
+
+void PrintTo(const ReportPage& page, std::ostream* os) { *os << page.name; }
+
+class PageReportTest : public ::testing::TestWithParam<ReportPage> {};
+
+// The README and the Windows page show the reports of the two mistakes a
+// user makes, an invalid number and a count above 50, as the program writes
+// them.
+TEST_P(PageReportTest, ShowsTheReportsOfBadInput) {
+  const std::string page =
+      std::regex_replace(ReadPage(SourceFile(GetParam().file)), std::regex("\\s+"), " ");
+  ASSERT_NE(page, "") << GetParam().file;
+  for (const char* input : {"abc\n", "51\n"}) {
+    MemoryStreams streams;
+    streams.input = input;
+    ASSERT_EQ(RunInProcess(streams), 1);
+    std::smatch report;
+    ASSERT_TRUE(std::regex_match(streams.error_output, report,
+                                 std::regex("(Exception \\w+) in module .*\r\n(.*)\r\n\r\n")));
+    EXPECT_NE(page.find(report[1]), std::string::npos) << "the page lacks: " << report[1];
+    EXPECT_NE(page.find(report[2]), std::string::npos) << "the page lacks: " << report[2];
+  }
+  EXPECT_TRUE(std::regex_search(page, std::regex(std::string("Exception EInOutError in module ") +
+                                                 GetParam().module + " at [0-9A-F]{8}\\.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageReportTest,
+    ::testing::Values(ReportPage{"Readme", "README.md", "matrix"},
+                      ReportPage{"WindowsPage", "packaging/windows-readme.txt", "matrix\\.exe"}),
+    [](const ::testing::TestParamInfo<ReportPage>& info) { return std::string(info.param.name); });
+
 }  // namespace
