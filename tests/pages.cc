@@ -1,7 +1,6 @@
 #include "pages.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "process.h"
@@ -18,15 +17,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string WithoutTrailingBlanks(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
 }  // namespace
 
 Session FindSession(const std::string& page) {
-  const std::vector<std::string> lines = Lines(page);
+  const std::vector<std::string> lines = Lines(WithoutTrailingSpaces(page));
   std::size_t first = 0;
   std::string indent;
   // Where the row prompt is followed by the column prompt: a page may name
@@ -40,9 +34,10 @@ Session FindSession(const std::string& page) {
       break;
     }
   }
+  if (first + 1 >= lines.size()) return Session{};
   std::vector<std::string> block;
   for (std::size_t i = first; i < lines.size(); ++i) {
-    const std::string line = WithoutTrailingBlanks(lines[i]);
+    const std::string& line = lines[i];
     if (!line.empty() && !line.starts_with(indent)) break;
     block.push_back(line.empty() ? line : line.substr(indent.size()));
   }
@@ -71,13 +66,6 @@ Session FindSession(const std::string& page) {
   for (const TypedLine& answer : session.answers) session.input += answer.keys + "\n";
   if (!session.screen.empty()) session.input += "\n";
   return session;
-}
-
-std::string ReadPage(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 std::string SourceFile(const std::string& name) {

@@ -34,9 +34,6 @@ struct Session {
 /// Its `screen` is empty where the page shows none.
 Session FindSession(const std::string& page);
 
-/// The bytes of the file at `path`, or "" where it cannot be read.
-std::string ReadPage(const std::string& path);
-
 /// The path of a file of the source tree, such as "README.md".
 std::string SourceFile(const std::string& name);
 

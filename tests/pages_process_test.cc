@@ -45,10 +45,10 @@ TEST_P(PageSessionTest, IsWhatTheProgramWritesForItsAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageSessionTest,
-    ::testing::Values(Page{"Readme", [] { return ReadPage(SourceFile("README.md")); }},
+    ::testing::Values(Page{"Readme", [] { return ReadFile(SourceFile("README.md")); }},
                       Page{"Manual", RenderedManual},
                       Page{"WindowsPage",
-                           [] { return ReadPage(SourceFile("packaging/windows-readme.txt")); }}),
+                           [] { return ReadFile(SourceFile("packaging/windows-readme.txt")); }}),
     [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
 
 /// Where standard output stood each time the dialogue read.
@@ -115,6 +115,21 @@ TEST(ManualPageTest, ShowsEveryPromptAndResultLine) {
   }
 }
 
+/// The kind and the message of the report a failed in-process run wrote.
+struct Report {
+  std::string kind;
+  std::string message;
+};
+
+Report ReportOf(const MemoryStreams& streams) {
+  std::smatch report;
+  EXPECT_TRUE(std::regex_match(
+      streams.error_output, report,
+      std::regex("Exception (\\w+) in module .* at [0-9A-F]{8}\\.\r\n(.*)\r\n\r\n")))
+      << streams.error_output;
+  return {report[1], report[2]};
+}
+
 /// Every failure the program can report: an invalid number, a count above
 /// the matrix, and each system error a stream can fail with, as this
 /// system's program reports it.
@@ -135,13 +150,9 @@ TEST(ManualPageTest, ShowsEveryFailureReport) {
   std::set<std::string> heads, messages;
   for (MemoryStreams& streams : Failures()) {
     ASSERT_EQ(RunInProcess(streams), 1);
-    std::smatch report;
-    ASSERT_TRUE(std::regex_match(streams.error_output, report,
-                                 std::regex("Exception (\\w+) in module .* at [0-9A-F]{8}\\.\r\n"
-                                            "(.*)\r\n\r\n")))
-        << streams.error_output;
-    heads.insert(report[1]);
-    messages.insert(report[2]);
+    const Report report = ReportOf(streams);
+    heads.insert(report.kind);
+    messages.insert(report.message);
   }
   // Each kind's first line, as the program named matrix writes it.
   for (const std::string& kind : heads) {
@@ -174,17 +185,16 @@ class PageReportTest : public ::testing::TestWithParam<ReportPage> {};
 // them.
 TEST_P(PageReportTest, ShowsTheReportsOfBadInput) {
   const std::string page =
-      std::regex_replace(ReadPage(SourceFile(GetParam().file)), std::regex("\\s+"), " ");
+      std::regex_replace(ReadFile(SourceFile(GetParam().file)), std::regex("\\s+"), " ");
   ASSERT_NE(page, "") << GetParam().file;
   for (const char* input : {"abc\n", "51\n"}) {
     MemoryStreams streams;
     streams.input = input;
     ASSERT_EQ(RunInProcess(streams), 1);
-    std::smatch report;
-    ASSERT_TRUE(std::regex_match(streams.error_output, report,
-                                 std::regex("(Exception \\w+) in module .*\r\n(.*)\r\n\r\n")));
-    EXPECT_NE(page.find(report[1]), std::string::npos) << "the page lacks: " << report[1];
-    EXPECT_NE(page.find(report[2]), std::string::npos) << "the page lacks: " << report[2];
+    const Report report = ReportOf(streams);
+    const std::string head = "Exception " + report.kind;
+    EXPECT_NE(page.find(head), std::string::npos) << "the page lacks: " << head;
+    EXPECT_NE(page.find(report.message), std::string::npos) << "the page lacks: " << report.message;
   }
   EXPECT_TRUE(std::regex_search(page, std::regex(std::string("Exception EInOutError in module ") +
                                                  GetParam().module + " at [0-9A-F]{8}\\.")));

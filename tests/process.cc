@@ -36,13 +36,6 @@ std::string TempPath(const char* what) {
   return TempFolder() + "/matrix-test-" + std::to_string(getpid()) + "-" + what;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 /// Makes a pipe whose ends the program does not inherit, both above the
 /// standard streams' descriptors: the tests may run with a standard stream
 /// closed (CI runs them with no standard input), and a pipe given that number
@@ -115,6 +108,13 @@ const bool kTellerAdded = [] {
 }();
 
 }  // namespace
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 std::string ProgramPath() { return Setting("MATRIX_PROGRAM", MATRIX_BINARY); }
 

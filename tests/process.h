@@ -66,6 +66,9 @@ bool WindowsProgram();
 /// Whether the program runs under a launcher (MATRIX_LAUNCHER: Wine, an emulator).
 bool Launched();
 
+/// The bytes of the file at `path`, or "" where it cannot be read.
+std::string ReadFile(const std::string& path);
+
 /// The program under test: MATRIX_PROGRAM, or the one built here.
 std::string ProgramPath();
 

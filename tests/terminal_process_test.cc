@@ -167,7 +167,7 @@ TEST_F(TerminalProcessTest, EveryPromptIsShownBeforeTheAnswerAndTheEndWaitsForEn
 // The sessions the README and the manual show, typed as they show them: the
 // screen is the page's block, line ends and the spaces before them aside.
 TEST_F(TerminalProcessTest, ReadmeSessionIsWhatTheTerminalShows) {
-  Play(FindSession(ReadPage(SourceFile("README.md"))));
+  Play(FindSession(ReadFile(SourceFile("README.md"))));
 }
 
 TEST_F(TerminalProcessTest, ManualSessionIsWhatTheTerminalShows) {
