@@ -128,10 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DialogueProcessTest, FullOutputDeviceIsAFailure) {
   if (!HasFullDevice()) GTEST_SKIP() << "this system has no /dev/full";
   const Outcome run = RunMatrix({kManualInput, InputFrom::kPipe, OutputTo::kDevFull});
-  // Windows' own number for a full disk (ERROR_DISK_FULL), which Wine gives
-  // for /dev/full, has no message of its own.
-  const std::string message = WindowsProgram() ? "I/O error 112" : "Disk full";
-  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", message)));
+  // Wine gives Windows' own number for a full disk here.
+  EXPECT_THAT(run.error, MatchesRegex(ReportPattern("EInOutError", "Disk full")));
   EXPECT_EQ(run.status, 1);
 }
 

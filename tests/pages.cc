@@ -44,7 +44,6 @@ Session FindSession(const std::string& page) {
   while (!block.empty() && block.back().empty()) block.pop_back();
 
   Session session;
-  const std::string instruction = kInstruction.substr(0, kInstruction.size() - 2);
   bool values = false;  // typed lines of values follow the instruction
   for (const std::string& line : block) {
     std::string prompt;
@@ -58,7 +57,7 @@ Session FindSession(const std::string& page) {
     } else if (values && !line.empty()) {
       session.answers.push_back({session.screen.size(), line});
     } else {
-      values = line == instruction;
+      values = line == kInstructionText;
       session.output += line + "\r\n";
     }
     session.screen += line + "\n";

@@ -2,9 +2,11 @@
 // the built program writes for its answers, and the manual names every text
 // the program can write.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -50,6 +52,58 @@ INSTANTIATE_TEST_SUITE_P(
                       Page{"WindowsPage",
                            [] { return ReadFile(SourceFile("packaging/windows-readme.txt")); }}),
     [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
+
+/// How an editor saves an answers file of LF-ended lines.
+struct Encoding {
+  const char* name;
+  std::string (*save)(const std::string& lines);
+  bool read;  ///< Whether the program reads such a file.
+};
+
+void PrintTo(const Encoding& encoding, std::ostream* os) { *os << encoding.name; }
+
+std::string WithCrLf(const std::string& lines) {
+  return std::regex_replace(lines, std::regex("\n"), "\r\n");
+}
+
+class AnswersFileTest : public ::testing::TestWithParam<Encoding> {};
+
+// The Windows page's answers saved as a Windows editor or shell saves them:
+// the program reads single bytes, so a byte-order mark is no blank, and
+// UTF-16 no number; either ends the run at the row count.
+TEST_P(AnswersFileTest, WindowsPageSessionFromAFile) {
+  const Session session = FindSession(ReadFile(SourceFile("packaging/windows-readme.txt")));
+  ASSERT_NE(session.screen, "");
+  const Outcome run = RunMatrix({GetParam().save(session.input), InputFrom::kFile});
+  if (GetParam().read) {
+    EXPECT_EQ(WithoutTrailingSpaces(run.output), session.output);
+    EXPECT_EQ(run.status, 0);
+  } else {
+    EXPECT_EQ(run.output, kRowPrompt);
+    EXPECT_THAT(run.error,
+                ::testing::MatchesRegex(ReportPattern("EInOutError", "Invalid numeric input")));
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AnswersFileTest,
+                         ::testing::Values(Encoding{"AnsiOrUtf8", WithCrLf, true},
+                                           Encoding{"Utf8WithByteOrderMark",
+                                                    [](const std::string& lines) {
+                                                      return "\xEF\xBB\xBF" + WithCrLf(lines);
+                                                    },
+                                                    false},
+                                           Encoding{"Utf16LittleEndian",
+                                                    [](const std::string& lines) {
+                                                      std::string utf16 = "\xFF\xFE";
+                                                      for (const char c : WithCrLf(lines))
+                                                        utf16 += {c, '\0'};
+                                                      return utf16;
+                                                    },
+                                                    false}),
+                         [](const ::testing::TestParamInfo<Encoding>& info) {
+                           return std::string(info.param.name);
+                         });
 
 /// Where standard output stood each time the dialogue read.
 std::vector<std::size_t> reads_at;
@@ -99,21 +153,67 @@ std::string ManualText() {
                             " ");
 }
 
-TEST(ManualPageTest, ShowsEveryPromptAndResultLine) {
-  const std::string manual = ManualText();
-  if (manual.empty()) GTEST_SKIP() << "groff was not found: the manual is not rendered";
+/// The texts an in-process run writes, in every case: the prompts, the
+/// instruction and the two result lines.
+std::set<std::string> DialogueTexts() {
   MemoryStreams streams;
   // Manual entry of one value: every prompt, the instruction and both results.
   streams.input = "1\n1\n\n5\n\n";
   streams.kind = OutputKind::kInteractive;
-  ASSERT_EQ(RunInProcess(streams), 0) << streams.error_output;
+  EXPECT_EQ(RunInProcess(streams), 0) << streams.error_output;
   const std::set<std::string> texts = Texts(streams.output);
   EXPECT_EQ(texts.size(), 6u) << "the prompts, the instruction and two results, from\n"
                               << streams.output;
-  for (const std::string& text : texts) {
+  return texts;
+}
+
+TEST(ManualPageTest, ShowsEveryPromptAndResultLine) {
+  const std::string manual = ManualText();
+  if (manual.empty()) GTEST_SKIP() << "groff was not found: the manual is not rendered";
+  for (const std::string& text : DialogueTexts()) {
     EXPECT_NE(manual.find(text), std::string::npos) << "the manual lacks: " << text;
   }
 }
+
+/// The part of `page` under the heading `title`, a Markdown one or one
+/// underlined in plain text, up to the next heading; "" where there is none.
+std::string Section(const std::string& page, const std::string& title) {
+  const std::regex heading("^(#+ .*|.*\n[-=]+)$", std::regex::multiline);
+  std::smatch found;
+  const std::regex own("^(#+ )?" + title + "(\n[-=]+)?\n", std::regex::multiline);
+  if (!std::regex_search(page, found, own)) return "";
+  const std::string rest = found.suffix();
+  std::smatch next;
+  return std::regex_search(rest, next, heading) ? rest.substr(0, next.position()) : rest;
+}
+
+class PageTranslationTest : public ::testing::TestWithParam<const char*> {};
+
+// A reader without Czech finds every text of the dialogue, each followed by
+// its meaning in English, under the page's own heading.
+TEST_P(PageTranslationTest, GivesEveryTextInEnglish) {
+  const std::string section = Section(ReadFile(SourceFile(GetParam())), "The dialogue in English");
+  ASSERT_NE(section, "") << GetParam() << " has no part \"The dialogue in English\"";
+  std::map<std::size_t, std::string> at;  // where each text stands
+  for (const std::string& text : DialogueTexts()) {
+    const std::size_t where = section.find(text);
+    EXPECT_NE(where, std::string::npos) << "the English lacks: " << text;
+    if (where != std::string::npos) at[where] = text;
+  }
+  // Up to the next text, English words: a meaning, not just the next text.
+  for (auto it = at.begin(); it != at.end(); ++it) {
+    const std::size_t from = it->first + it->second.size();
+    const std::size_t to = std::next(it) == at.end() ? section.size() : std::next(it)->first;
+    EXPECT_TRUE(std::regex_search(section.substr(from, to - from), std::regex("[A-Za-z]{3}")))
+        << "no meaning follows: " << it->second;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageTranslationTest,
+                         ::testing::Values("README.md", "packaging/windows-readme.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "Readme" : "WindowsPage");
+                         });
 
 /// The kind and the message of the report a failed in-process run wrote.
 struct Report {

@@ -16,8 +16,10 @@ inline const std::string kColumnPrompt = "Zadej pocet sloupcu:";
 inline const std::string kFillPrompt = "Pro plneni automaticky zadej \"a\":";
 /// The three prompts as they stand when the answers are not echoed.
 inline const std::string kPrompts = kRowPrompt + kColumnPrompt + kFillPrompt;
+/// The words that ask for the values.
+inline const std::string kInstructionText = "Zadej prvky matice oddelene mezerou, novy radek=ENTER";
 /// The line that asks for the values.
-inline const std::string kInstruction = "Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n";
+inline const std::string kInstruction = kInstructionText + "\r\n";
 /// A 2 x 3 manual dialogue whose last line has a value too many.
 inline const std::string kManualInput = "2\n3\n\n1 2 3 4\n5 6 7\n\n";
 

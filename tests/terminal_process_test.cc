@@ -141,13 +141,13 @@ class TerminalProcessTest : public ::testing::Test {
 
 TEST_F(TerminalProcessTest, EveryPromptIsShownBeforeTheAnswerAndTheEndWaitsForEnter) {
   // Nothing is typed until the prompt asking for it is on the screen.
-  ASSERT_TRUE(WaitFor("Zadej pocet radku:")) << screen_;
+  ASSERT_TRUE(WaitFor(kRowPrompt)) << screen_;
   Type("2\n");
-  ASSERT_TRUE(WaitFor("Zadej pocet sloupcu:")) << screen_;
+  ASSERT_TRUE(WaitFor(kColumnPrompt)) << screen_;
   Type("3\n");
-  ASSERT_TRUE(WaitFor("Pro plneni automaticky zadej \"a\":")) << screen_;
+  ASSERT_TRUE(WaitFor(kFillPrompt)) << screen_;
   Type("\n");
-  ASSERT_TRUE(WaitFor("Zadej prvky matice oddelene mezerou, novy radek=ENTER")) << screen_;
+  ASSERT_TRUE(WaitFor(kInstructionText)) << screen_;
   Type("1 2 3\n4 5 6\n");
   ASSERT_TRUE(WaitFor("  1   2   3 ")) << screen_;
   ASSERT_TRUE(WaitFor("  4   5   6 ")) << screen_;
@@ -177,10 +177,10 @@ TEST_F(TerminalProcessTest, ManualSessionIsWhatTheTerminalShows) {
 }
 
 TEST_F(TerminalProcessTest, EmptyAnswerToTheFillPromptKeepsTheNextLine) {
-  ASSERT_TRUE(Answer("radku:", "1\n")) << screen_;
-  ASSERT_TRUE(Answer("sloupcu:", "1\n")) << screen_;
-  ASSERT_TRUE(Answer("\"a\":", "\n")) << screen_;
-  ASSERT_TRUE(Answer("ENTER", "42\n")) << screen_;
+  ASSERT_TRUE(Answer(kRowPrompt, "1\n")) << screen_;
+  ASSERT_TRUE(Answer(kColumnPrompt, "1\n")) << screen_;
+  ASSERT_TRUE(Answer(kFillPrompt, "\n")) << screen_;
+  ASSERT_TRUE(Answer(kInstructionText, "42\n")) << screen_;
   ASSERT_TRUE(WaitFor("Maximum = 42")) << screen_;
   Type("\n");
   int status = 0;
@@ -193,19 +193,19 @@ TEST_F(TerminalProcessTest, EmptyAnswerToTheFillPromptKeepsTheNextLine) {
 // another key, not even the Enter it waits for at the end. (The terminal
 // shows each CR LF as CR CR LF.)
 TEST_F(TerminalProcessTest, CtrlDAfterTheRowCountCompletesTheRunAtOnce) {
-  ASSERT_TRUE(Answer("radku:", "2\n")) << screen_;
-  ASSERT_TRUE(Answer("sloupcu:", "\x04")) << screen_;
-  ASSERT_TRUE(
-      WaitFor("ENTER\r\r\n\r\r\n\r\r\n\r\r\n\r\r\nMaximum = 0\r\r\nPocet vyskytu = 0\r\r\n"))
+  ASSERT_TRUE(Answer(kRowPrompt, "2\n")) << screen_;
+  ASSERT_TRUE(Answer(kColumnPrompt, "\x04")) << screen_;
+  ASSERT_TRUE(WaitFor(kInstructionText +
+                      "\r\r\n\r\r\n\r\r\n\r\r\n\r\r\nMaximum = 0\r\r\nPocet vyskytu = 0\r\r\n"))
       << screen_;
   EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
 }
 
 TEST_F(TerminalProcessTest, CtrlDInManualEntryLeavesTheRestZeroAndWaitsNoMore) {
-  ASSERT_TRUE(Answer("radku:", "2\n")) << screen_;
-  ASSERT_TRUE(Answer("sloupcu:", "2\n")) << screen_;
-  ASSERT_TRUE(Answer("\"a\":", "\n")) << screen_;
-  ASSERT_TRUE(Answer("ENTER", "5 6\n\x04")) << screen_;
+  ASSERT_TRUE(Answer(kRowPrompt, "2\n")) << screen_;
+  ASSERT_TRUE(Answer(kColumnPrompt, "2\n")) << screen_;
+  ASSERT_TRUE(Answer(kFillPrompt, "\n")) << screen_;
+  ASSERT_TRUE(Answer(kInstructionText, "5 6\n\x04")) << screen_;
   ASSERT_TRUE(WaitFor("  5   6 \r\r\n  0   0 \r\r\n\r\r\nMaximum = 6\r\r\nPocet vyskytu = 1\r\r\n"))
       << screen_;
   EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
@@ -230,7 +230,7 @@ class DeletedProgramTest : public TerminalProcessTest {
 };
 
 TEST_F(DeletedProgramTest, ReportNamesTheFileByItsName) {
-  ASSERT_TRUE(WaitFor("Zadej pocet radku:")) << screen_;
+  ASSERT_TRUE(WaitFor(kRowPrompt)) << screen_;
   ASSERT_TRUE(std::filesystem::remove(copy_->path()));
   Type("abc\n");
   ASSERT_TRUE(WaitFor("Invalid numeric input.")) << screen_;

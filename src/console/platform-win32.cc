@@ -9,7 +9,14 @@
 
 namespace {
 
-IoError LastError() { return IoError{static_cast<int>(GetLastError())}; }
+// Windows' own numbers are recorded as they are, for the report's messages
+// are in that numbering (2 to 5 mean the same there); a full disk is the one
+// Windows gives two numbers of its own, and it is reported as a full disk.
+IoError LastError() {
+  const DWORD error = GetLastError();
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return IoError{kDiskFull};
+  return IoError{static_cast<int>(error)};
+}
 
 std::size_t ReadInput(void*, unsigned char* buffer, std::size_t size, IoError* error) {
   DWORD count = 0;
@@ -73,9 +80,6 @@ Device StandardDevice() {
   return Device{nullptr,     ReadInput,           WriteOutput,
                 QueryOutput, CloseStandardOutput, WriteErrorOutput};
 }
-
-// Windows reports its own error numbers, and the report's messages are in
-// that numbering, so they are recorded as they are.
 
 Decoded DecodeCharacter(std::string_view bytes) {
   wchar_t characters[2];
