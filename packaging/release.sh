@@ -3,15 +3,17 @@
 # the commit, then, built from that archive unpacked into an empty folder of
 # the tree's build/ (never TMPDIR, which may be mounted where nothing can be
 # started), where git finds no checkout around it, the Debian packages for
-# amd64, arm64 and i386 and the Windows archive, and SHA256SUMS. Each artifact
-# is checked where it goes (the archive against the commit and built afresh;
-# lintian and an installed dialogue, under the emulator for another machine's
-# packages; matrix.exe under Wine). Every artifact is dated by the last
+# amd64, arm64 and i386, an archive for any Linux of each of those machines,
+# the Windows archive, and SHA256SUMS. Each artifact is checked where it goes
+# (the archive against the commit and built afresh; lintian and an installed
+# dialogue, under the emulator for another machine's packages; each Linux
+# archive's program against its package's, and unpacked; matrix.exe under
+# Wine). Every artifact is dated by the last
 # changelog entry, so the same commit gives the same bytes anywhere. Refuses a
 # working tree that differs from its commit.
 #
 # In sources unpacked from a source archive (no .git), the sources are that
-# archive: the packages and the Windows archive are built from them, and no
+# archive: the packages and the other archives are built from them, and no
 # source archive is made again.
 # Usage: packaging/release.sh [--no-checks]
 set -euo pipefail
@@ -65,12 +67,13 @@ else
     cmake --build --preset "$1"
   }
 
-  echo "== Debian packages"
-  declare -A built_in  # the build folder of each package
+  echo "== Debian packages and archives for any Linux"
+  declare -A built_in archive_of  # the build folder and the Linux archive of each package
   for preset in release arm64 i386; do
     if [ $preset = release ]; then build release -DCMAKE_CXX_COMPILER=g++; else build $preset; fi
     deb=$(packaging/make_deb.sh build/$preset dist)
     built_in[$deb]=build/$preset
+    archive_of[$deb]=$(packaging/make_linux_archive.sh build/$preset dist)
   done
 
   echo "== Windows archive"
@@ -84,8 +87,11 @@ else
     for deb in "${!built_in[@]}"; do
       tests/hardening_test.sh "${built_in[$deb]}/matrix" "$deb"
       tests/lintian_test.sh "$deb"
-      # shellcheck disable=SC2046 # no emulator for this machine's own package
-      tests/deb_test.sh "$deb" "$version" $(tests/emulator.sh "$(dpkg-deb --field "$deb" Architecture)")
+      launcher=$(tests/emulator.sh "$(dpkg-deb --field "$deb" Architecture)")
+      # shellcheck disable=SC2086 # no emulator for this machine's own package
+      tests/deb_test.sh "$deb" "$version" $launcher
+      # shellcheck disable=SC2086
+      tests/linux_archive_test.sh "${archive_of[$deb]}" "$version" "$deb" $launcher
     done
     tests/hardening_test.sh build/windows/matrix.exe
     tests/zip_test.sh "$zip" "$version"

@@ -27,6 +27,15 @@ struct Page {
 
 void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
 
+/// A page of the source tree, by the name its tests go by.
+Page SourcePage(const char* name, std::string file) {
+  return Page{name, [file] { return ReadFile(SourceFile(file)); }};
+}
+
+const Page kReadme = SourcePage("Readme", "README.md");
+const Page kWindowsPage = SourcePage("WindowsPage", "packaging/windows-readme.txt");
+const Page kLinuxPage = SourcePage("LinuxPage", "packaging/linux-readme.txt");
+
 class PageSessionTest : public ::testing::TestWithParam<Page> {};
 
 // Through pipes, where nothing echoes the answers: the Windows program's run
@@ -45,13 +54,12 @@ TEST_P(PageSessionTest, IsWhatTheProgramWritesForItsAnswers) {
   EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PageSessionTest,
-    ::testing::Values(Page{"Readme", [] { return ReadFile(SourceFile("README.md")); }},
-                      Page{"Manual", RenderedManual},
-                      Page{"WindowsPage",
-                           [] { return ReadFile(SourceFile("packaging/windows-readme.txt")); }}),
-    [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PageSessionTest,
+                         ::testing::Values(kReadme, Page{"Manual", RenderedManual}, kWindowsPage,
+                                           kLinuxPage),
+                         [](const ::testing::TestParamInfo<Page>& info) {
+                           return std::string(info.param.name);
+                         });
 
 /// How an editor saves an answers file of LF-ended lines.
 struct Encoding {
@@ -72,7 +80,7 @@ class AnswersFileTest : public ::testing::TestWithParam<Encoding> {};
 // the program reads single bytes, so a byte-order mark is no blank, and
 // UTF-16 no number; either ends the run at the row count.
 TEST_P(AnswersFileTest, WindowsPageSessionFromAFile) {
-  const Session session = FindSession(ReadFile(SourceFile("packaging/windows-readme.txt")));
+  const Session session = FindSession(kWindowsPage.text());
   ASSERT_NE(session.screen, "");
   const Outcome run = RunMatrix({GetParam().save(session.input), InputFrom::kFile});
   if (GetParam().read) {
@@ -187,13 +195,13 @@ std::string Section(const std::string& page, const std::string& title) {
   return std::regex_search(rest, next, heading) ? rest.substr(0, next.position()) : rest;
 }
 
-class PageTranslationTest : public ::testing::TestWithParam<const char*> {};
+class PageTranslationTest : public ::testing::TestWithParam<Page> {};
 
 // A reader without Czech finds every text of the dialogue, each followed by
 // its meaning in English, under the page's own heading.
 TEST_P(PageTranslationTest, GivesEveryTextInEnglish) {
-  const std::string section = Section(ReadFile(SourceFile(GetParam())), "The dialogue in English");
-  ASSERT_NE(section, "") << GetParam() << " has no part \"The dialogue in English\"";
+  const std::string section = Section(GetParam().text(), "The dialogue in English");
+  ASSERT_NE(section, "") << GetParam().name << " has no part \"The dialogue in English\"";
   std::map<std::size_t, std::string> at;  // where each text stands
   for (const std::string& text : DialogueTexts()) {
     const std::size_t where = section.find(text);
@@ -210,9 +218,9 @@ TEST_P(PageTranslationTest, GivesEveryTextInEnglish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageTranslationTest,
-                         ::testing::Values("README.md", "packaging/windows-readme.txt"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.index == 0 ? "Readme" : "WindowsPage");
+                         ::testing::Values(kReadme, kWindowsPage, kLinuxPage),
+                         [](const ::testing::TestParamInfo<Page>& info) {
+                           return std::string(info.param.name);
                          });
 
 /// The kind and the message of the report a failed in-process run wrote.

@@ -86,16 +86,23 @@ class TerminalProcessTest : public ::testing::Test {
     return true;
   }
 
-  /// The exit status once the program has ended by itself, or -1 if it has
-  /// not within five seconds. For after its last output has been read.
-  int ExitStatusWithoutWaiting() {
+  /// The wait status once the program has ended by itself, or nothing if it
+  /// has not within five seconds. For after its last output has been read.
+  std::optional<int> WaitStatusWithoutWaiting() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) != pid_) {
-      if (std::chrono::steady_clock::now() > deadline) return -1;
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
+  }
+
+  /// The exit status once the program has ended by itself, or -1 if it has
+  /// not within five seconds or a signal ended it.
+  int ExitStatusWithoutWaiting() {
+    const std::optional<int> status = WaitStatusWithoutWaiting();
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
 
   /// Reads what the terminal shows until, with CRs and the spaces that end
@@ -209,6 +216,16 @@ TEST_F(TerminalProcessTest, CtrlDInManualEntryLeavesTheRestZeroAndWaitsNoMore) {
   ASSERT_TRUE(WaitFor("  5   6 \r\r\n  0   0 \r\r\n\r\r\nMaximum = 6\r\r\nPocet vyskytu = 1\r\r\n"))
       << screen_;
   EXPECT_EQ(ExitStatusWithoutWaiting(), 0) << screen_;
+}
+
+// Ctrl+C ends the run where it stands, by the terminal's interrupt signal:
+// the program keeps no handler of its own, and a shell shows 128 + SIGINT.
+TEST_F(TerminalProcessTest, CtrlCEndsTheRunByTheInterruptSignal) {
+  ASSERT_TRUE(Answer(kRowPrompt, "2\n")) << screen_;
+  ASSERT_TRUE(Answer(kColumnPrompt, "\x03")) << screen_;
+  const std::optional<int> status = WaitStatusWithoutWaiting();
+  ASSERT_TRUE(status) << "still running after Ctrl+C\n" << screen_;
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << "wait status " << *status;
 }
 
 // The program's file deleted while the program waits for input, as a package
