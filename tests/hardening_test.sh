@@ -89,6 +89,9 @@ case $machine in
   *80386*) objdump=objdump branch=endbr32 sp='%esp' ;;
   # 64-bit ARM assumes a guard of 64 KiB: main's frame, some 20 KiB, needs no probe there.
   *AArch64*) objdump=aarch64-linux-gnu-objdump branch=pac-ret sp='' ;;
+  # A new machine: its objdump; sp, its stack pointer as objdump writes it,
+  # empty where its guard is larger than any frame; branch, empty where the
+  # machine has no branch protection.
   *) fail "no checks known for machine $machine" ;;
 esac
 code=$("$objdump" -d --no-show-raw-insn "$program")
@@ -112,11 +115,14 @@ if [ -n "$sp" ]; then
   grep -q '^step' <<<"$steps" || fail "no frame of a page or more, so no probe to check"
   if grep '^unprobed' <<<"$steps"; then fail "a frame step with no stack-clash probe"; fi
 fi
-if [ "$branch" != pac-ret ]; then
-  function_code 'WriteOutput' | sed -n 2p | has "[[:space:]]$branch\$" || fail "no $branch at WriteOutput"
-else
-  function_code '^[0-9a-f]+ <main>:$' | has '[[:space:]]paciasp' || fail "no paciasp in main"
-fi
+case $branch in
+  '') ;;  # a machine with no branch protection
+  pac-ret)
+    function_code '^[0-9a-f]+ <main>:$' | has '[[:space:]]paciasp' || fail "no paciasp in main" ;;
+  *)
+    function_code 'WriteOutput' | sed -n 2p | has "[[:space:]]$branch\$" ||
+      fail "no $branch at WriteOutput" ;;
+esac
 
 build_id() { readelf -n "$1" | sed -n 's/^ *Build ID: //p'; }
 id=$(build_id "$program")
@@ -129,4 +135,4 @@ for deb in "$@"; do
   [ "$packaged" = "$id" ] || fail "$(basename "$deb") holds build $packaged, not this one"
 done
 echo "$program ($machine): static-pie, BIND_NOW, RELRO, no executable stack, canaries," \
-  "checked indexing, ${sp:+stack-clash probes, }$branch${1:+; packaged as checked}"
+  "checked indexing, ${sp:+stack-clash probes, }${branch:-no branch protection}${1:+; packaged as checked}"
