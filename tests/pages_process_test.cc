@@ -1,6 +1,7 @@
 // The pages a reader meets, held to the program: each page's session is what
-// the built program writes for its answers, and the manual names every text
-// the program can write.
+// the built program writes for its answers, also read from a file as Windows
+// saves one; the manual names every text the program can write, and the
+// README and the archives' pages say what each text of the dialogue means.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
