@@ -25,7 +25,6 @@ install -m 755 "$staged/bin/matrix" "$root/$name/matrix"
 gzip -dc "$staged/share/man/man1/matrix.1.gz" >"$root/$name/matrix.1"
 install -m 644 "$here/../LICENSE" "$root/$name/LICENSE"
 install -m 644 "$here/linux-readme.txt" "$root/$name/README"
-chmod 644 "$root/$name/matrix.1"
 
 tar -C "$root" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
   --mtime="@$SOURCE_DATE_EPOCH" -cf - "$name" | gzip -9n >"$out/$name.tar.gz"

@@ -75,6 +75,14 @@ std::string WithCrLf(const std::string& lines) {
   return std::regex_replace(lines, std::regex("\n"), "\r\n");
 }
 
+std::string WithByteOrderMark(const std::string& lines) { return "\xEF\xBB\xBF" + WithCrLf(lines); }
+
+std::string AsUtf16(const std::string& lines) {
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : WithCrLf(lines)) utf16 += {c, '\0'};
+  return utf16;
+}
+
 class AnswersFileTest : public ::testing::TestWithParam<Encoding> {};
 
 // The Windows page's answers saved as a Windows editor or shell saves them:
@@ -95,24 +103,12 @@ TEST_P(AnswersFileTest, WindowsPageSessionFromAFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, AnswersFileTest,
-                         ::testing::Values(Encoding{"AnsiOrUtf8", WithCrLf, true},
-                                           Encoding{"Utf8WithByteOrderMark",
-                                                    [](const std::string& lines) {
-                                                      return "\xEF\xBB\xBF" + WithCrLf(lines);
-                                                    },
-                                                    false},
-                                           Encoding{"Utf16LittleEndian",
-                                                    [](const std::string& lines) {
-                                                      std::string utf16 = "\xFF\xFE";
-                                                      for (const char c : WithCrLf(lines))
-                                                        utf16 += {c, '\0'};
-                                                      return utf16;
-                                                    },
-                                                    false}),
-                         [](const ::testing::TestParamInfo<Encoding>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, AnswersFileTest,
+    ::testing::Values(Encoding{"AnsiOrUtf8", WithCrLf, true},
+                      Encoding{"Utf8WithByteOrderMark", WithByteOrderMark, false},
+                      Encoding{"Utf16LittleEndian", AsUtf16, false}),
+    [](const ::testing::TestParamInfo<Encoding>& info) { return std::string(info.param.name); });
 
 /// Where standard output stood each time the dialogue read.
 std::vector<std::size_t> reads_at;

@@ -9,9 +9,9 @@
 
 namespace {
 
-// Windows' own numbers are recorded as they are, for the report's messages
-// are in that numbering (2 to 5 mean the same there); a full disk is the one
-// Windows gives two numbers of its own, and it is reported as a full disk.
+// Windows' own numbers are recorded as they are: the report's messages share
+// that numbering for 2 to 5. A full disk has two numbers of its own in
+// Windows, and is reported as the full disk it is.
 IoError LastError() {
   const DWORD error = GetLastError();
   if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return IoError{kDiskFull};
