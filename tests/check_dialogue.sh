@@ -10,8 +10,15 @@ trap 'rm -rf "$work"' EXIT
 printf '%s' 'Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej "a":' >"$work/expected"
 printf 'Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n\r\n  4  -2 \r\n\r\n' >>"$work/expected"
 printf 'Maximum = 4\r\nPocet vyskytu = 1\r\n' >>"$work/expected"
-status=0
-printf '1\n2\n\n4 -2\n\n' | "$@" "$program" >"$work/actual" 2>"$work/error" || status=$?
+# Wine's loader now and then fails one of its own assertions as Wine exits,
+# after the program has ended; such a run is made again, twice at most.
+for _ in 1 2 3; do
+  status=0
+  printf '1\n2\n\n4 -2\n\n' | "$@" "$program" >"$work/actual" 2>"$work/error" || status=$?
+  grep -q 'Inconsistency detected by ld\.so:' "$work/error" && [ $# -gt 0 ] || break
+  echo "$program: the launcher failed by itself; the run is made again:" >&2
+  cat "$work/error" >&2
+done
 if [ "$status" -ne 0 ] || ! cmp -s "$work/expected" "$work/actual" || [ -s "$work/error" ]; then
   echo "$program: exit status $status; standard output:"
   od -c "$work/actual"

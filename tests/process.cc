@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -289,7 +290,10 @@ ProgramCopy::~ProgramCopy() {
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
-Outcome RunMatrix(const Launch& launch) {
+namespace {
+
+/// Runs the program once as `launch` says; RunMatrix's body.
+Outcome RunOnce(const Launch& launch) {
   // The test feeds standard input itself, and must survive a reader that left.
   signal(SIGPIPE, SIG_IGN);
 
@@ -439,6 +443,26 @@ Outcome RunMatrix(const Launch& launch) {
   unlink(out_path.c_str());
   last_run = {program, outcome, false};
   return outcome;
+}
+
+/// What the launcher's own loader writes when one of its assertions fails.
+constexpr std::string_view kLauncherLoaderFailed = "Inconsistency detected by ld.so:";
+
+}  // namespace
+
+Outcome RunMatrix(const Launch& launch) {
+  // Wine's loader now and then fails one of its own assertions as Wine exits,
+  // after the program has ended, and Wine then ends with status 127. Such a
+  // run tells nothing about the program, which never writes those words, so
+  // it is run again; a third in a row is the outcome.
+  for (int attempt = 1;; ++attempt) {
+    Outcome outcome = RunOnce(launch);
+    if (attempt == 3 || !Launched() ||
+        outcome.error.find(kLauncherLoaderFailed) == std::string::npos) {
+      return outcome;
+    }
+    std::printf("The launcher failed by itself; the run is made again:\n%s", outcome.error.c_str());
+  }
 }
 
 std::string ReportPattern(const std::string& kind, const std::string& message, std::string module) {
