@@ -58,9 +58,7 @@ TEST_P(PageSessionTest, IsWhatTheProgramWritesForItsAnswers) {
 INSTANTIATE_TEST_SUITE_P(Pages, PageSessionTest,
                          ::testing::Values(kReadme, Page{"Manual", RenderedManual}, kWindowsPage,
                                            kLinuxPage),
-                         [](const ::testing::TestParamInfo<Page>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const auto& info) { return info.param.name; });
 
 /// How an editor saves an answers file of LF-ended lines.
 struct Encoding {
@@ -103,12 +101,12 @@ TEST_P(AnswersFileTest, WindowsPageSessionFromAFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, AnswersFileTest,
-    ::testing::Values(Encoding{"AnsiOrUtf8", WithCrLf, true},
-                      Encoding{"Utf8WithByteOrderMark", WithByteOrderMark, false},
-                      Encoding{"Utf16LittleEndian", AsUtf16, false}),
-    [](const ::testing::TestParamInfo<Encoding>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, AnswersFileTest,
+                         ::testing::Values(Encoding{"AnsiOrUtf8", WithCrLf, true},
+                                           Encoding{"Utf8WithByteOrderMark", WithByteOrderMark,
+                                                    false},
+                                           Encoding{"Utf16LittleEndian", AsUtf16, false}),
+                         [](const auto& info) { return info.param.name; });
 
 /// Where standard output stood each time the dialogue read.
 std::vector<std::size_t> reads_at;
@@ -216,9 +214,7 @@ TEST_P(PageTranslationTest, GivesEveryTextInEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageTranslationTest,
                          ::testing::Values(kReadme, kWindowsPage, kLinuxPage),
-                         [](const ::testing::TestParamInfo<Page>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const auto& info) { return info.param.name; });
 
 /// The kind and the message of the report a failed in-process run wrote.
 struct Report {
@@ -305,10 +301,10 @@ TEST_P(PageReportTest, ShowsTheReportsOfBadInput) {
                                                  GetParam().module + " at [0-9A-F]{8}\\.")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PageReportTest,
-    ::testing::Values(ReportPage{"Readme", "README.md", "matrix"},
-                      ReportPage{"WindowsPage", "packaging/windows-readme.txt", "matrix\\.exe"}),
-    [](const ::testing::TestParamInfo<ReportPage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PageReportTest,
+                         ::testing::Values(ReportPage{"Readme", "README.md", "matrix"},
+                                           ReportPage{"WindowsPage", "packaging/windows-readme.txt",
+                                                      "matrix\\.exe"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
