@@ -14,8 +14,12 @@ for target in console_reader dialogue; do
   corpus=build/fuzz/corpus/$target
   mkdir -p "$corpus"
   cp fuzz/corpus/$target/* "$corpus/"
-  echo "== $target: $seconds s"
-  if ! build/fuzz/${target}_fuzzer "$corpus" -max_total_time="$seconds" -max_len=4096 \
+  # libFuzzer cuts every input to -max_len, a seed too: the largest input
+  # sets it, where that is above the 4096 bytes the mutations work within.
+  largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+  max_len=$((largest > 4096 ? largest : 4096))
+  echo "== $target: $seconds s, inputs up to $max_len bytes"
+  if ! build/fuzz/${target}_fuzzer "$corpus" -max_total_time="$seconds" -max_len="$max_len" \
       -print_final_stats=1 -artifact_prefix=build/fuzz/findings/$target- \
       2>build/fuzz/$target.log; then
     status=1
