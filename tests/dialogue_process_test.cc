@@ -76,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CountCase{"ZeroRows", "0\n5\n\n\n", "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
         CountCase{"NegativeRows", "-1\n5\n\n\n", "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
-        CountCase{"FiftyByFifty", "50\n50\na\n\n",
+        CountCase{"LargestByLargest", kLargest + "\n" + kLargest + "\na\n\n",
                   " \r\n\r\nMaximum = 50\r\nPocet vyskytu = [0-9]+\r\n", 0},
         CountCase{"SmallestRows", "-2147483648\n1\n\n\n",
                   "\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
         CountCase{"SmallestColumns", "1\n-2147483648\n\n\n",
                   "\r\n\r\n\r\nMaximum = 0\r\nPocet vyskytu = 0\r\n", 0},
-        // The matrix has no room beyond 50: refused before the next prompt.
-        CountCase{"FiftyOneRows", "51\n5\n\n\n", "Zadej pocet radku:", 1},
-        CountCase{"FiftyOneColumns", "5\n51\n\n\n", "Zadej pocet sloupcu:", 1},
+        // The matrix has no room beyond the largest: refused before the next prompt.
+        CountCase{"RowsAboveTheLargest", kAboveLargest + "\n5\n\n\n", kRowPrompt, 1},
+        CountCase{"ColumnsAboveTheLargest", "5\n" + kAboveLargest + "\n\n\n", kColumnPrompt, 1},
         CountCase{"LargestRows", "2147483647\n1\n\n\n", "Zadej pocet radku:", 1},
         CountCase{"LargestColumns", "1\n2147483647\n\n\n", "Zadej pocet sloupcu:", 1},
         CountCase{"HexadecimalRows", "$7FFFFFFF\n1\n\n\n", "Zadej pocet radku:", 1},

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "matrix/matrix.h"
 #include "pages.h"
 #include "process.h"
 
@@ -22,9 +21,6 @@ std::string SeedInput(const std::string& name) {
   EXPECT_NE(seed, "") << "no seed fuzz/corpus/dialogue/" << name;
   return seed.empty() ? seed : seed.substr(1);
 }
-
-const std::string kLargest = std::to_string(MaxDim);
-const std::string kAboveLargest = std::to_string(MaxDim + 1);
 
 // Every cell is typed as 1, so every cell holds the maximum.
 TEST(FuzzSeedsProcessTest, LargestByHandFillsTheWholeMatrix) {

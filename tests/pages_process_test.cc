@@ -237,7 +237,7 @@ Report ReportOf(const MemoryStreams& streams) {
 std::vector<MemoryStreams> Failures() {
   std::vector<MemoryStreams> failures(2);
   failures[0].input = "abc\n";
-  failures[1].input = "51\n";
+  failures[1].input = kAboveLargest + "\n";
   for (int error = 1; error < 134; ++error) {
     failures.emplace_back().query_error = TranslateErrno(error);
   }
@@ -282,13 +282,13 @@ void PrintTo(const ReportPage& page, std::ostream* os) { *os << page.name; }
 class PageReportTest : public ::testing::TestWithParam<ReportPage> {};
 
 // The README and the Windows page show the reports of the two mistakes a
-// user makes, an invalid number and a count above 50, as the program writes
-// them.
+// user makes, an invalid number and a count above the largest, as the program
+// writes them.
 TEST_P(PageReportTest, ShowsTheReportsOfBadInput) {
   const std::string page =
       std::regex_replace(ReadFile(SourceFile(GetParam().file)), std::regex("\\s+"), " ");
   ASSERT_NE(page, "") << GetParam().file;
-  for (const char* input : {"abc\n", "51\n"}) {
+  for (const std::string& input : std::vector<std::string>{"abc\n", kAboveLargest + "\n"}) {
     MemoryStreams streams;
     streams.input = input;
     ASSERT_EQ(RunInProcess(streams), 1);

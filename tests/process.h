@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "matrix/matrix.h"
+
 /// The prompt for the row count; the answer follows on its line.
 inline const std::string kRowPrompt = "Zadej pocet radku:";
 /// The prompt for the column count.
@@ -20,6 +22,10 @@ inline const std::string kPrompts = kRowPrompt + kColumnPrompt + kFillPrompt;
 inline const std::string kInstructionText = "Zadej prvky matice oddelene mezerou, novy radek=ENTER";
 /// The line that asks for the values.
 inline const std::string kInstruction = kInstructionText + "\r\n";
+/// The largest row or column count, which the program takes.
+inline const std::string kLargest = std::to_string(MaxDim);
+/// The count one above it, which the program refuses.
+inline const std::string kAboveLargest = std::to_string(MaxDim + 1);
 /// A 2 x 3 manual dialogue whose last line has a value too many.
 inline const std::string kManualInput = "2\n3\n\n1 2 3 4\n5 6 7\n\n";
 

@@ -86,7 +86,9 @@ TEST(ReportProcessTest, LocationIsTheSameWhereverTheProgramIsLoaded) {
   }
   const char* elsewhere = std::getenv("MATRIX_PROGRAM_ELSEWHERE");
   std::set<std::string> statements;
-  for (const char* input : {"abc\n", "1\nabc\n", "51\n", "1\n1\n\n$\n"}) {
+  const std::vector<std::string> inputs = {"abc\n", "1\nabc\n", kAboveLargest + "\n",
+                                           "1\n1\n\n$\n"};
+  for (const std::string& input : inputs) {
     SCOPED_TRACE(input);
     std::vector<Launch> launches(3, Launch{input});
     launches[1].fixed_address = fixed;

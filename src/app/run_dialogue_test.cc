@@ -88,15 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrompts + kInstruction + "\r\n -1  -1 \r\n\r\n" + Results(-1, 2)}),
     [](const auto& info) { return info.param.name; });
 
-TEST(RunDialogueTest, FiftyByFiftyByHandLeavesInOneWrite) {
-  std::string input = "50\n50\n\n";
+// The largest matrix the program takes, typed in full: accepted, and its
+// whole run to a file leaves in one write.
+TEST(RunDialogueTest, LargestByHandLeavesInOneWrite) {
+  const std::string largest = std::to_string(MaxDim);
+  std::string input = largest + "\n" + largest + "\n\n";
   std::string line;
-  for (int c = 1; c <= 50; ++c) line += std::to_string(c) + " ";
-  for (int r = 0; r < 50; ++r) input += line + "\n";
+  for (int c = 1; c <= MaxDim; ++c) line += std::to_string(c) + " ";
+  for (int r = 0; r < MaxDim; ++r) input += line + "\n";
   const Finished run = RunWith(input + "\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.streams.writes, 1);
-  EXPECT_THAT(run.streams.output, ::testing::EndsWith("\r\n" + Results(50, 50)));
+  EXPECT_THAT(run.streams.output, ::testing::EndsWith("\r\n" + Results(MaxDim, MaxDim)));
 }
 
 TEST(RunDialogueTest, AutomaticFillingListsValuesFrom1To50) {
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedRun{"DecimalPointForColumns", "2\n1.5\n",
                                 "Zadej pocet radku:Zadej pocet sloupcu:",
                                 Report("EInOutError", "Invalid numeric input")},
-                      FailedRun{"RowsAboveTheMatrix", "51\n3\n",
+                      FailedRun{"RowsAboveTheMatrix", std::to_string(MaxDim + 1) + "\n3\n",
                                 "Zadej pocet radku:", Report("ERangeError", "Range check error")},
                       FailedRun{"ColumnsAboveTheMatrix", "3\n$7FFFFFFF\n",
                                 "Zadej pocet radku:Zadej pocet sloupcu:",
@@ -229,8 +232,9 @@ TEST(RunDialogueTest, LocationNamesTheFailingStatement) {
   const std::string rows = Location(RunWith("x\n").streams.error_output);
   EXPECT_EQ(Location(RunWith("-\n").streams.error_output), rows);
   EXPECT_NE(Location(RunWith("1\nx\n").streams.error_output), rows);
-  EXPECT_NE(Location(RunWith("51\n").streams.error_output),
-            Location(RunWith("1\n51\n").streams.error_output));
+  const std::string above = std::to_string(MaxDim + 1) + "\n";
+  EXPECT_NE(Location(RunWith(above).streams.error_output),
+            Location(RunWith("1\n" + above).streams.error_output));
   // Writing out and closing at the end are one statement, the run's last.
   MemoryStreams full, failed_close;
   full.write_room = 10;

@@ -3,25 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
-TEST(FillRandomTest, FullMatrixGetsEveryValueFrom1To50) {
-  Matrix matrix{};
-  FillRandomFromSeed(matrix, MaxDim, MaxDim, 12345);
-  std::array<int, 51> seen{};
-  for (const auto& row : matrix) {
-    for (const std::int32_t value : row) {
-      ASSERT_GE(value, 1);
-      ASSERT_LE(value, 50);
-      ++seen[static_cast<std::size_t>(value)];
+constexpr int kLowest = 1, kHighest = 50;
+constexpr int kValues = kHighest - kLowest + 1;
+
+// Whole matrices filled from seed after seed until each value is expected
+// 10,000 times, whatever the matrix's size; both bounds follow from that
+// number of draws. Each value's count lies within six standard deviations of
+// it, so none is left out or preferred, and Pearson's statistic over all of
+// them within ten of its own above its mean, so the values are drawn evenly:
+// a fair generator fails either once in hundreds of millions of seeds.
+TEST(FillRandomTest, DrawsEveryValueFrom1To50Evenly) {
+  std::array<long, kValues> seen{};
+  long draws = 0;
+  for (std::uint32_t seed = 1; draws < 10000L * kValues; ++seed) {
+    Matrix matrix{};
+    FillRandomFromSeed(matrix, MaxDim, MaxDim, seed);
+    for (const auto& row : matrix) {
+      for (const std::int32_t value : row) {
+        ASSERT_GE(value, kLowest);
+        ASSERT_LE(value, kHighest);
+        ++seen[static_cast<std::size_t>(value - kLowest)];
+        ++draws;
+      }
     }
   }
-  // 2,500 draws, 50 a value on average: every value shows up, none dominates.
-  for (int value = 1; value <= 50; ++value) {
-    EXPECT_GT(seen[static_cast<std::size_t>(value)], 20) << value;
-    EXPECT_LT(seen[static_cast<std::size_t>(value)], 90) << value;
+  const double expected = static_cast<double>(draws) / kValues;
+  const double deviation = std::sqrt(expected * (1 - 1.0 / kValues));
+  double statistic = 0;
+  for (int value = kLowest; value <= kHighest; ++value) {
+    const double count = static_cast<double>(seen[static_cast<std::size_t>(value - kLowest)]);
+    EXPECT_NEAR(count, expected, 6 * deviation) << "the count of " << value;
+    statistic += (count - expected) * (count - expected) / expected;
   }
+  const double freedom = kValues - 1;
+  EXPECT_LT(statistic, freedom + 10 * std::sqrt(2 * freedom)) << "after " << draws << " draws";
 }
 
 TEST(FillRandomTest, LeavesCellsOutsideTheBlockAlone) {
@@ -56,7 +75,8 @@ TEST(FillRandomTest, SeedChoosesTheValues) {
 }
 
 // Every call seeds the generator from the clock afresh, so two fillings one
-// after the other differ; 2,500 equal cells from two seeds are beyond chance.
+// after the other differ; a whole matrix of equal cells from two seeds is
+// beyond chance.
 TEST(FillRandomTest, EveryCallSeedsFromTheClock) {
   Matrix first{}, second{};
   FillRandom(first, MaxDim, MaxDim);
