@@ -15,7 +15,8 @@
 
 namespace {
 
-/// 2,500 tokens of every form: decimal, signed, "$" and "0x" hexadecimal.
+/// A token for every cell of a full matrix, of every form: decimal, signed,
+/// "$" and "0x" hexadecimal.
 std::string MixedTokens() {
   std::mt19937 random(50);
   std::string text;

@@ -207,7 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {kLargestCount, kRandom, kField, kTokenBytes, kHexDigits, kNumberRange}),
         SourceRulePage("LinuxPage", "packaging/linux-readme.txt", {kLargestCount, kRandom}),
         SourceRulePage("PackageDescription", "packaging/control.in", {kLargestCount, kRandom}),
-        SourceRulePage("Architecture", "doc/architecture.md", {kLargestCount}),
+        // But for its map of where a change goes, which names every copy of a
+        // rule's number with the words that hold it.
+        RulePage{"Architecture",
+                 [] {
+                   const std::string page = ReadFile(SourceFile("doc/architecture.md"));
+                   return page.substr(0, page.find("\n## Where a change goes\n"));
+                 },
+                 {kLargestCount}},
         SourceRulePage("Building", "doc/building.md", {}),
         SourceRulePage("Performance", "doc/performance.md", {kLargestCount, kTokenBytes}),
         SourceRulePage("Platforms", "doc/platforms.md", {}),

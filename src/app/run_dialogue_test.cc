@@ -102,7 +102,7 @@ TEST(RunDialogueTest, LargestByHandLeavesInOneWrite) {
   EXPECT_THAT(run.streams.output, ::testing::EndsWith("\r\n" + Results(MaxDim, MaxDim)));
 }
 
-TEST(RunDialogueTest, AutomaticFillingListsValuesFrom1To50) {
+TEST(RunDialogueTest, AutomaticFillingListsValuesOfItsRange) {
   const Finished run = RunWith("2\n3\nabc\n\n");
   ASSERT_EQ(run.status, 0);
   const std::string& out = run.streams.output;

@@ -6,7 +6,8 @@
 
 namespace {
 
-// Room for a whole 50 x 50 listing, so a run to a file leaves in one write.
+// Room for a whole run of the largest matrix typed by hand, so that a run to a
+// file leaves in one write.
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 enum class State { kUnopened, kOpen, kLost, kClosed };

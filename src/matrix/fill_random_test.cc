@@ -16,7 +16,7 @@ constexpr int kValues = kHighest - kLowest + 1;
 // it, so none is left out or preferred, and Pearson's statistic over all of
 // them within ten of its own above its mean, so the values are drawn evenly:
 // a fair generator fails either once in hundreds of millions of seeds.
-TEST(FillRandomTest, DrawsEveryValueFrom1To50Evenly) {
+TEST(FillRandomTest, DrawsEveryValueEvenly) {
   std::array<long, kValues> seen{};
   long draws = 0;
   for (std::uint32_t seed = 1; draws < 10000L * kValues; ++seed) {

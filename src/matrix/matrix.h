@@ -1,4 +1,4 @@
-// The matrix: a fixed block of 50 x 50 integer cells.
+// The matrix: a fixed block of MaxDim x MaxDim integer cells.
 #pragma once
 
 #include <array>

@@ -41,8 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, PrintMatrixTest,
     ::testing::Values(
         ListingCase{"Aligned", 1, 3, {7, 50, 123}, "  7  50 123 \r\n"},
+        // The first values past those that keep to the field.
         ListingCase{
             "WideValuesPushTheLine", 2, 2, {1000, 1, -100, -5}, "1000   1 \r\n-100  -5 \r\n"},
+        // Wider than any field narrower than a number can be.
+        ListingCase{"WidestValuesPushTheLine",
+                    1,
+                    3,
+                    {-2147483648, 2147483647, 0},
+                    "-2147483648 2147483647   0 \r\n"},
         ListingCase{"NoColumnsGiveEmptyLines", 2, 0, {}, "\r\n\r\n"},
         ListingCase{"NegativeColumnsGiveEmptyLines", 1, -3, {}, "\r\n"},
         ListingCase{"NoRowsGiveNothing", 0, 3, {}, ""},
