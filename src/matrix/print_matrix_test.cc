@@ -23,7 +23,7 @@ void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
 
 class PrintMatrixTest : public ::testing::TestWithParam<ListingCase> {};
 
-TEST_P(PrintMatrixTest, WritesFieldsOf3AndASpace) {
+TEST_P(PrintMatrixTest, WritesEveryValueInItsFieldAndASpace) {
   const ListingCase& c = GetParam();
   Matrix matrix{};
   for (std::size_t i = 0; i < c.cells.size(); ++i) {
