@@ -74,17 +74,24 @@ std::int64_t Largest(std::int64_t low, std::int64_t high,
 
 bool Completes(const std::string& input) { return RunOn(input).status == 0; }
 
+/// A count beyond any matrix: taken, it is no limit.
+constexpr std::int64_t kBeyondAnyMatrix = 1 << 20;
+
 void MeasureCounts(Rules& rules) {
   // With no columns, or no rows, a count names no cell.
-  const std::int64_t rows =
-      Largest(1, 1 << 20, [](std::int64_t n) { return Completes(std::to_string(n) + "\n0\n"); });
-  const std::int64_t columns = Largest(
-      1, 1 << 20, [](std::int64_t n) { return Completes("0\n" + std::to_string(n) + "\n"); });
+  const std::int64_t rows = Largest(
+      1, kBeyondAnyMatrix, [](std::int64_t n) { return Completes(std::to_string(n) + "\n0\n"); });
+  const std::int64_t columns = Largest(1, kBeyondAnyMatrix, [](std::int64_t n) {
+    return Completes("0\n" + std::to_string(n) + "\n");
+  });
   EXPECT_EQ(rows, columns) << "the pages give one largest count, for rows and columns alike";
+  EXPECT_LT(rows, kBeyondAnyMatrix) << "no count is refused";
   rules.largest_count = rows;
 }
 
 void MeasureRandom(Rules& rules) {
+  // Where no count is refused, no matrix has room for the largest.
+  ASSERT_LT(rules.largest_count, kBeyondAnyMatrix);
   const std::string largest = std::to_string(rules.largest_count);
   rules.lowest_random = std::numeric_limits<std::int64_t>::max();
   rules.highest_random = std::numeric_limits<std::int64_t>::min();
