@@ -237,7 +237,9 @@ Report ReportOf(const MemoryStreams& streams) {
 std::vector<MemoryStreams> Failures() {
   std::vector<MemoryStreams> failures(2);
   failures[0].input = "abc\n";
-  failures[1].input = kAboveLargest + "\n";
+  // The streams only view their input, so it must outlive them.
+  static const std::string above_largest = kAboveLargest + "\n";
+  failures[1].input = above_largest;
   for (int error = 1; error < 134; ++error) {
     failures.emplace_back().query_error = TranslateErrno(error);
   }
