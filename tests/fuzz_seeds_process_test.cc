@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pages.h"
 #include "process.h"
@@ -35,20 +36,9 @@ TEST(FuzzSeedsProcessTest, LargestByHandFillsTheWholeMatrix) {
 
 struct AboveCase {
   const char* seed;
-  int line;            ///< The input line, from 0, the too large count stands on.
+  std::size_t line;    ///< The input line, from 0, the too large count stands on.
   std::string output;  ///< What the program writes before it refuses it.
 };
-
-/// Line `n` of `input`, counted from 0, without its line feed.
-std::string Line(const std::string& input, int n) {
-  std::size_t start = 0;
-  for (; n > 0 && start != std::string::npos; --n) {
-    start = input.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return "";
-  return input.substr(start, input.find('\n', start) - start);
-}
 
 void PrintTo(const AboveCase& c, std::ostream* os) { *os << c.seed; }
 
@@ -56,7 +46,9 @@ class AboveLargestTest : public ::testing::TestWithParam<AboveCase> {};
 
 TEST_P(AboveLargestTest, IsRefusedAtItsPrompt) {
   const std::string input = SeedInput(GetParam().seed);
-  ASSERT_EQ(Line(input, GetParam().line), kAboveLargest)
+  const std::vector<std::string> lines = Lines(input);
+  ASSERT_GT(lines.size(), GetParam().line);
+  ASSERT_EQ(lines[GetParam().line], kAboveLargest)
       << "the seed's count is not the one above the largest";
   const Outcome run = RunMatrix({input});
   EXPECT_EQ(run.output, GetParam().output);

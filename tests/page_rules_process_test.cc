@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -95,16 +94,11 @@ std::optional<std::int64_t> Number(const std::string& text) {
 }
 
 struct RulePage {
-  const char* name;
-  std::function<std::string()> text;
+  Page page;
   std::set<std::string> states;  ///< The rules it states at least once.
 };
 
-void PrintTo(const RulePage& page, std::ostream* os) { *os << page.name; }
-
-RulePage SourceRulePage(const char* name, std::string file, std::set<std::string> states) {
-  return RulePage{name, [file] { return ReadFile(SourceFile(file)); }, std::move(states)};
-}
+void PrintTo(const RulePage& rule_page, std::ostream* os) { PrintTo(rule_page.page, os); }
 
 /// `page` as one line: its blanks single spaces, without Markdown's code quotes.
 std::string Flat(const std::string& page) {
@@ -180,8 +174,8 @@ void CheckEveryNumberIsHeld(const std::string& name, const std::string& page, co
 class PageRulesTest : public ::testing::TestWithParam<RulePage> {};
 
 TEST_P(PageRulesTest, StatesTheNumbersTheProgramKeeps) {
-  const std::string name = GetParam().name;
-  const std::string page = Flat(GetParam().text());
+  const std::string name = GetParam().page.name;
+  const std::string page = Flat(GetParam().page.text());
   if (page.find_first_not_of(' ') == std::string::npos) {
     if (name == "Manual") GTEST_SKIP() << "groff was not found: the manual is not rendered";
     FAIL() << name << " is empty";
@@ -200,30 +194,30 @@ TEST_P(PageRulesTest, StatesTheNumbersTheProgramKeeps) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageRulesTest,
     ::testing::Values(
-        SourceRulePage("Readme", "README.md",
-                       {kLargestCount, kRandom, kTokenBytes, kHexDigits, kHexBits, kNumberRange}),
-        RulePage{"Manual",
-                 RenderedManual,
+        RulePage{SourcePage("Readme", "README.md"),
+                 {kLargestCount, kRandom, kTokenBytes, kHexDigits, kHexBits, kNumberRange}},
+        RulePage{Page{"Manual", RenderedManual},
                  {kLargestCount, kRandom, kField, kAligned, kTokenBytes, kBlanks, kHexDigits,
                   kHexBits, kNumberRange}},
-        SourceRulePage("WindowsPage", "packaging/windows-readme.txt",
-                       {kLargestCount, kRandom, kField, kTokenBytes, kHexDigits, kNumberRange}),
-        SourceRulePage("LinuxPage", "packaging/linux-readme.txt", {kLargestCount, kRandom}),
-        SourceRulePage("PackageDescription", "packaging/control.in", {kLargestCount, kRandom}),
+        RulePage{SourcePage("WindowsPage", "packaging/windows-readme.txt"),
+                 {kLargestCount, kRandom, kField, kTokenBytes, kHexDigits, kNumberRange}},
+        RulePage{SourcePage("LinuxPage", "packaging/linux-readme.txt"), {kLargestCount, kRandom}},
+        RulePage{SourcePage("PackageDescription", "packaging/control.in"),
+                 {kLargestCount, kRandom}},
         // But for its map of where a change goes, which names every copy of a
         // rule's number with the words that hold it.
-        RulePage{"Architecture",
-                 [] {
-                   const std::string page = ReadFile(SourceFile("doc/architecture.md"));
-                   return page.substr(0, page.find("\n## Where a change goes\n"));
-                 },
+        RulePage{Page{"Architecture",
+                      [] {
+                        const std::string page = ReadFile(SourceFile("doc/architecture.md"));
+                        return page.substr(0, page.find("\n## Where a change goes\n"));
+                      }},
                  {kLargestCount}},
-        SourceRulePage("Building", "doc/building.md", {}),
-        SourceRulePage("Performance", "doc/performance.md", {kLargestCount, kTokenBytes}),
-        SourceRulePage("Platforms", "doc/platforms.md", {}),
-        SourceRulePage("Releasing", "doc/releasing.md", {}),
-        SourceRulePage("Requirements", "doc/requirements.md", {}),
-        SourceRulePage("Testing", "doc/testing.md", {kLargestCount})),
-    [](const auto& info) { return info.param.name; });
+        RulePage{SourcePage("Building", "doc/building.md"), {}},
+        RulePage{SourcePage("Performance", "doc/performance.md"), {kLargestCount, kTokenBytes}},
+        RulePage{SourcePage("Platforms", "doc/platforms.md"), {}},
+        RulePage{SourcePage("Releasing", "doc/releasing.md"), {}},
+        RulePage{SourcePage("Requirements", "doc/requirements.md"), {}},
+        RulePage{SourcePage("Testing", "doc/testing.md"), {kLargestCount}}),
+    [](const auto& info) { return info.param.page.name; });
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "process.h"
 
-namespace {
+Page SourcePage(const char* name, const std::string& file) {
+  return Page{name, [file] { return ReadFile(SourceFile(file)); }};
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -16,8 +18,6 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   return lines;
 }
-
-}  // namespace
 
 Session FindSession(const std::string& page) {
   const std::vector<std::string> lines = Lines(WithoutTrailingSpaces(page));

@@ -1,10 +1,23 @@
 // The pages a reader meets, read as the tests hold them to the program: the
-// README, the manual and the Windows archive's page.
+// README, the manual, the archives' pages and the others.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+/// A page a reader meets, by the name its tests go by.
+struct Page {
+  const char* name;
+  std::function<std::string()> text;
+};
+
+inline void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
+
+/// A page of the source tree, such as "README.md", by the name its tests go by.
+Page SourcePage(const char* name, const std::string& file);
 
 /// One line the user types in a session, without its Enter.
 struct TypedLine {
@@ -40,6 +53,9 @@ std::string SourceFile(const std::string& name);
 /// The manual page rendered as plain text, on lines long enough that no
 /// paragraph is broken; "" where groff was not found when configuring.
 std::string RenderedManual();
+
+/// The lines of `text`, each without its line end (LF or CR LF).
+std::vector<std::string> Lines(const std::string& text);
 
 /// `text` without the spaces that end its lines, the last one too.
 std::string WithoutTrailingSpaces(const std::string& text);

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -20,18 +19,6 @@
 #include "process.h"
 
 namespace {
-
-struct Page {
-  const char* name;
-  std::function<std::string()> text;
-};
-
-void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
-
-/// A page of the source tree, by the name its tests go by.
-Page SourcePage(const char* name, std::string file) {
-  return Page{name, [file] { return ReadFile(SourceFile(file)); }};
-}
 
 const Page kReadme = SourcePage("Readme", "README.md");
 const Page kWindowsPage = SourcePage("WindowsPage", "packaging/windows-readme.txt");
