@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a configured and built tree: the program
 # stripped, its manual page, the copyright, the changelog and the lintian
-# overrides. Every member is dated SOURCE_DATE_EPOCH when it is set, so that
-# the same tree always gives the same package.
+# overrides. Nothing in the build folder changes but the package, where it is
+# written there. Every member is dated SOURCE_DATE_EPOCH when it is set, so
+# that the same tree always gives the same package.
 # Usage: packaging/make_deb.sh BUILD_DIR OUT_DIR   (prints the package's path)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +15,7 @@ chmod 755 "$root"
 trap 'rm -rf "$root"' EXIT
 umask 022
 
-DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >/dev/null
+"$here/stage.sh" "$build" "$root" /usr
 doc=$root/usr/share/doc/matrix
 install -d "$doc" "$root/usr/share/lintian/overrides" "$root/DEBIAN"
 install -m 644 "$here/copyright" "$doc/copyright"
@@ -23,7 +24,7 @@ install -m 644 "$here/lintian-overrides" "$root/usr/share/lintian/overrides/matr
 
 cd "$root"
 find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums
-kib=$(find usr -type f -printf '%s\n' | awk '{ sum += $1 } END { print int((sum + 1023) / 1024) }')
+kib=$(find usr -type f -exec cat {} + | wc -c | awk '{ print int(($1 + 1023) / 1024) }')
 sed "/^Description:/i Installed-Size: $kib" "$build/debian/control" >DEBIAN/control
 chmod 644 "$doc/changelog.gz" DEBIAN/md5sums DEBIAN/control
 

@@ -19,7 +19,7 @@ umask 022
 version=$(sed -n 's/^Version: //p' "$build/debian/control")
 name=matrix-$version-linux-$(cat "$build/machine")
 staged=$root/staged
-DESTDIR="$staged" cmake --install "$build" --prefix / --strip >/dev/null
+"$here/stage.sh" "$build" "$staged" /
 mkdir "$root/$name"
 install -m 755 "$staged/bin/matrix" "$root/$name/matrix"
 gzip -dc "$staged/share/man/man1/matrix.1.gz" >"$root/$name/matrix.1"
