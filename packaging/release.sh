@@ -98,6 +98,8 @@ else
   fi
 fi
 
-(cd dist && sha256sum -- * >SHA256SUMS)
+packaging/checksums.sh dist
+# The README's commands that check a download, on each file of the release.
+if [ $checks = yes ]; then tests/download_check_test.sh dist "$version"; fi
 echo "== dist/"
 (cd dist && ls -l)
