@@ -10,6 +10,7 @@
 #include "console/input.h"
 #include "console/memory_device.h"
 #include "console/output.h"
+#include "matrix/fill_random.h"
 #include "matrix/find_maximum.h"
 #include "matrix/print_matrix.h"
 
@@ -84,12 +85,10 @@ void BM_PrintMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintMatrix);
 
+// On the values automatic filling gives, filled the program's way.
 void BM_FindMaximum(benchmark::State& state) {
   Matrix matrix{};
-  std::mt19937 random(50);
-  for (auto& row : matrix) {
-    for (auto& cell : row) cell = static_cast<std::int32_t>(random() % 50) + 1;
-  }
+  FillRandomFromSeed(matrix, MaxDim, MaxDim, 50);
   for (auto _ : state) {
     std::int32_t count = 0;
     benchmark::DoNotOptimize(FindMaximum(matrix, MaxDim, MaxDim, count));

@@ -75,10 +75,12 @@ const std::vector<Statement>& Statements() {
 }
 
 /// Words with a number that one of the rules has, which state no rule: the
-/// machines, the benchmark's values, times and sizes, the fuzzers' seconds.
+/// machines, the benchmark's values, times and sizes, the fuzzers' seconds,
+/// exit statuses.
 const std::regex kNotRules(
     R"(32-bit (?:x86|ARM|size_t)|from -999 to 999|)"
-    R"([0-9]+(?:\.[0-9]+)? ?(?:seconds|minutes|ms|us|KiB|MiB|GiB|KB|MB)\b|fuzz/run\.sh [0-9]+)");
+    R"([0-9]+(?:\.[0-9]+)? ?(?:seconds|minutes|ms|us|KiB|MiB|GiB|KB|MB)\b|fuzz/run\.sh [0-9]+|)"
+    R"(\bstatus(?:es)? [0-9]+)");
 
 /// The number a statement's group gives: decimal digits, a word, or a run
 /// of F standing for its length.
