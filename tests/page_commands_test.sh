@@ -40,6 +40,7 @@ fail() {
 kind_of() {
   case $(cat "$1") in
     *"cmake --install"*) echo install ;;
+    "man -"*) ;; # man-db's own options: macOS's man has no -l, and names a file as ./FILE
     matrix) echo run ;;
     ./matrix) echo run_here ;;
     "man ./"*) echo manual_file ;;
