@@ -57,11 +57,11 @@ kind_of() {
   esac
 }
 
-# Reads the blocks of SECTION of PAGE into the array named by PREFIX's kinds:
-# PREFIX_install and so on. Every block must be known, and each kind given once.
+# Reads the blocks of SECTION of PAGE into blocks[PREFIX.KIND]. Every block
+# must be of a known kind, and no kind given twice in other words.
 declare -A blocks
 read_blocks() {
-  local page=$1 section=$2 prefix=$3 dir n kind
+  local page=$1 section=$2 prefix=$3 dir n kind i
   dir=$work/blocks/$prefix/$section
   n=$(page_blocks "$page" "$section" "$dir")
   for ((i = 1; i <= n; i++)); do
@@ -101,11 +101,22 @@ path=""
 home=""
 system_root=""
 
-# Runs COMMAND under the run's shell in DIR, in a clean environment whose
-# PATH is PATH_OF_THE_RUN: the page's words, stopped at the first failure.
+# Runs the page's COMMAND under the run's shell in DIR, in a clean
+# environment with PATH, stopped at its first failure.
+# Usage: run_in DIR PATH COMMAND
 run_in() {
   (cd "$1" && env -i HOME="$home" PATH="$2" TERM=dumb ${TMPDIR:+TMPDIR="$TMPDIR"} \
     "$shell" -e -c "$3")
+}
+
+# run_in, with what the command writes shown only where it fails, and then
+# the page's WHAT named.
+# Usage: run_or_fail DIR PATH COMMAND WHAT
+run_or_fail() {
+  run_in "$1" "$2" "$3" >"$work/command.log" 2>&1 || {
+    cat "$work/command.log" >&2
+    fail "$4 failed: \"$3\" in $1"
+  }
 }
 
 # The files and folders under DIR, one a line, with type, owner, mode, size
@@ -192,7 +203,7 @@ installed_places() {
 # --- One run of every command, under SHELL with the tools of USERLAND.
 run_pages() {
   shell=$1
-  local userland=$2 scratch tools source_copy build before after installed made bin man deb
+  local userland=$2 scratch tools source_copy build before before_package after installed bin man deb
   scratch="$work/$userland/with space"
   home=$scratch/home
   source_copy="$scratch/matrix sources"
@@ -230,8 +241,7 @@ run_pages() {
   read -r bin man <<<"$(installed_places)"
   [ -n "$man" ] || fail "README: the install says nowhere where it puts matrix and its manual page"
   before=$(names "$home")
-  run_in "$source_copy" "$path" "$(block readme install)" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log" >&2; false; } ||
-    fail "README's install failed"
+  run_or_fail "$source_copy" "$path" "$(block readme install)" "README's install"
   [ -x "$home/$bin/matrix" ] || fail "README: the install put no matrix in ~/$bin"
   compgen -G "$home/$man/matrix.1*" >/dev/null || fail "README: the install put no manual page in ~/$man"
   installed=$(names "$home")
@@ -243,7 +253,7 @@ run_pages() {
   # The package changes nothing in the build folder but itself: not the
   # manifest the user's uninstall reads. dpkg installs and removes it.
   before_package=$(listing "$build")
-  run_in "$source_copy" "$path" "$(block readme package)" >/dev/null || fail "README's package step failed"
+  run_or_fail "$source_copy" "$path" "$(block readme package)" "README's package step"
   after=$(listing "$build")
   diff <(echo "$before_package") <(echo "$after") | grep '^[<>]' >"$scratch/changed" || true
   grep -v -E '^> \./matrix_[^ /]*\.deb f ' "$scratch/changed" >"$scratch/unexpected" && {
@@ -255,14 +265,14 @@ run_pages() {
 
   # The uninstall removes exactly the files the install put there, and not
   # the package's: the folders the install made stay.
-  run_in "$source_copy" "$path" "$(block readme uninstall)" || fail "README's uninstall failed"
+  run_or_fail "$source_copy" "$path" "$(block readme uninstall)" "README's uninstall"
   removed_all_but_folders "$before" "$installed" "README's uninstall"
   [ -x "$system_root/usr/bin/matrix" ] || fail "README: the uninstall removed the package's program"
-  run_in "$source_copy" "$path" "$(block readme package_removal)" >/dev/null || fail "README: dpkg -r failed"
+  run_or_fail "$source_copy" "$path" "$(block readme package_removal)" "README's package removal"
   [ ! -e "$system_root/usr/bin/matrix" ] || fail "README: the package's removal left its program"
 
   # The download, as a release has it, checked by the README's commands.
-  local downloads=$scratch/downloads
+  local downloads=$scratch/downloads unpacked
   mkdir "$downloads"
   SOURCE_DATE_EPOCH=$(date +%s) "$source_dir/packaging/make_linux_archive.sh" "$build" "$downloads" >/dev/null
   cp "$deb" "$downloads/"
@@ -275,22 +285,20 @@ run_pages() {
   mkdir -p "$home/.local/bin"
   printf 'another program\n' >"$home/.local/bin/other tool"
   before=$(names "$home")
-  run_in "$downloads" "$path" "$(block readme archive_install)" ||
-    fail "README: the Linux archive's install failed"
+  run_or_fail "$downloads" "$path" "$(block readme archive_install)" "README's Linux archive install"
   installed=$(names "$home")
   holds_a_dialogue "$home" "$(block readme run)"
   shows_the_manual "$home" "$(block readme manual)"
-  run_in "$home" "$path" "$(block readme archive_removal)" || fail "README: the Linux archive's removal failed"
-  local unpacked
+  run_or_fail "$home" "$path" "$(block readme archive_removal)" "README's Linux archive removal"
   unpacked=$(compgen -G "$downloads/matrix-*-linux-*/")
   holds_a_dialogue "$unpacked" "$(block linux run_here)"
   shows_the_manual "$unpacked" "$(block linux manual_file)"
-  run_in "$unpacked" "$path" "$(block linux archive_install)" || fail "Linux page: the install failed"
+  run_or_fail "$unpacked" "$path" "$(block linux archive_install)" "The Linux page's install"
   [ "$(names "$home")" = "$installed" ] || fail "Linux page: its install puts other files than the README's"
   holds_a_dialogue "$home" "$(block linux run)"
   shows_the_manual "$home" "$(block linux manual)"
   path_line_finds_matrix "$linux_page" "$(block linux path_line)" Installing
-  run_in "$home" "$path" "$(block linux archive_removal)" || fail "Linux page: the removal failed"
+  run_or_fail "$home" "$path" "$(block linux archive_removal)" "The Linux page's removal"
   removed_all_but_folders "$before" "$installed" "The Linux page's removal"
   rm -rf "${work:?}/$userland"
 }
