@@ -24,8 +24,8 @@ fail() {
 page_blocks "$here/../README.md" Installing "$work/blocks" >/dev/null
 form() {
   local found
-  found=$(grep -l -e "$1" "$work"/blocks/* | head -n 2)
-  [ "$(printf '%s\n' "$found" | grep -c .)" = 1 ] || fail "no one block of the Installing part runs $1"
+  found=$(grep -l -e "$1" "$work"/blocks/* || true)
+  [ "$(grep -c . <<<"$found")" = 1 ] || fail "no one block of the Installing part runs $1"
   cat "$found"
 }
 linux=$(form sha256sum)

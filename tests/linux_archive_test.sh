@@ -23,6 +23,8 @@ fail() {
   echo "$(basename "$archive"): $*" >&2
   exit 1
 }
+# shellcheck source=tests/page_blocks.sh
+. "$here/page_blocks.sh"
 
 folder=$(basename "$archive" .tar.gz)
 [[ $folder == matrix-$version-linux-* ]] || fail "the file name does not match version $version"
@@ -31,8 +33,8 @@ printf '%s\n' "$folder/" "$folder/LICENSE" "$folder/README" "$folder/matrix" "$f
 tar -tzf "$archive" >"$work/names"
 cmp -s "$work/names" "$work/expected" || fail "holds $(tr '\n' ' ' <"$work/names")"
 # The page's list of what the archive holds is what it holds.
-awk '/^What the archive holds$/ { list = 1; next } list && /^    / { print $1 } list && /^[A-Z]/ { exit }' \
-  "$tree/packaging/linux-readme.txt" | sort >"$work/listed"
+page_section "$tree/packaging/linux-readme.txt" "What the archive holds" | awk '/^    / { print $1 }' |
+  sort >"$work/listed"
 (cd "$work" && sed -n "s|^$folder/\(.\)|\1|p" names | sort) | cmp -s - "$work/listed" ||
   fail "its README lists $(tr '\n' ' ' <"$work/listed")"
 
