@@ -26,6 +26,6 @@ for target in console_reader dialogue; do
     tail -n 40 build/fuzz/$target.log
   fi
   grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' build/fuzz/$target.log || true
-  echo "corpus: $(ls "$corpus" | wc -l) inputs"
+  echo "corpus: $(find "$corpus" -type f | wc -l) inputs"
 done
 exit $status

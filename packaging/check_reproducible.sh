@@ -62,5 +62,5 @@ for name in $( (ls "$first"; ls "$second") | sort -u); do
     status=1
   fi
 done
-[ $status -eq 0 ] && echo "reproducible: $(ls "$first" | wc -l) files of $commit are the same bytes in both builds"
+[ $status -eq 0 ] && echo "reproducible: $(find "$first" -type f | wc -l) files of $commit are the same bytes in both builds"
 exit $status

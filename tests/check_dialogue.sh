@@ -15,7 +15,7 @@ printf 'Maximum = 4\r\nPocet vyskytu = 1\r\n' >>"$work/expected"
 for _ in 1 2 3; do
   status=0
   printf '1\n2\n\n4 -2\n\n' | "$@" "$program" >"$work/actual" 2>"$work/error" || status=$?
-  grep -q 'Inconsistency detected by ld\.so:' "$work/error" && [ $# -gt 0 ] || break
+  { grep -q 'Inconsistency detected by ld\.so:' "$work/error" && [ $# -gt 0 ]; } || break
   echo "$program: the launcher failed by itself; the run is made again:" >&2
   cat "$work/error" >&2
 done

@@ -18,7 +18,7 @@ fail() {
   echo "README, checking a download: $*" >&2
   exit 1
 }
-# shellcheck source=tests/page_blocks.sh
+# shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
 
 page_blocks "$here/../README.md" Installing "$work/blocks" >/dev/null
@@ -42,10 +42,11 @@ done
 change_a_byte() {
   local byte
   byte=$(od -An -tu1 -N1 "$1" | tr -d ' ')
-  printf "\\$(printf %o $(((byte + 1) % 256)))" | dd of="$1" bs=1 count=1 conv=notrunc 2>/dev/null
+  printf '%b' "\\0$(printf %o $(((byte + 1) % 256)))" | dd of="$1" bs=1 count=1 conv=notrunc 2>/dev/null
 }
 
 checked=0
+# shellcheck disable=SC2094 # the loop reads SHA256SUMS, and only copies it
 while read -r _ file; do
   for command in "$linux" "$macos"; do
     alone=$work/alone
@@ -56,12 +57,12 @@ while read -r _ file; do
     mine=${command//"$page_name"/"$file"}
     status=0
     said=$(cd "$alone" && "$shell" -c "$mine" 2>&1) || status=$?
-    [ $status = 0 ] && [ "$said" = "$file: OK" ] ||
+    { [ $status = 0 ] && [ "$said" = "$file: OK" ]; } ||
       fail "\"$mine\" beside $file alone: exit status $status, and: $said"
     change_a_byte "$alone/$file"
     status=0
     said=$(cd "$alone" && "$shell" -c "$mine" 2>&1) || status=$?
-    [ $status != 0 ] && [[ $said == *"$file: FAILED"* ]] ||
+    { [ $status != 0 ] && [[ $said == *"$file: FAILED"* ]]; } ||
       fail "\"$mine\" with a byte of $file changed: exit status $status, and: $said"
   done
   checked=$((checked + 1))

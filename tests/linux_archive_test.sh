@@ -23,7 +23,7 @@ fail() {
   echo "$(basename "$archive"): $*" >&2
   exit 1
 }
-# shellcheck source=tests/page_blocks.sh
+# shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
 
 folder=$(basename "$archive" .tar.gz)

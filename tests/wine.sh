@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run matrix.exe under Wine: finds Wine, sets up
 # the tests' own prefix in build/wine-prefix and starts a server that lasts
 # for the run. A WINEPREFIX from the environment is left alone, never used:

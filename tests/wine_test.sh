@@ -23,6 +23,7 @@ cmake --preset windows -B $elsewhere -DMATRIX_WERROR=ON \
   -DCMAKE_EXE_LINKER_FLAGS=-Wl,--image-base=0x7ff700000000 >/dev/null
 cmake --build $elsewhere
 
+# shellcheck source=SCRIPTDIR/wine.sh
 . tests/wine.sh
 wine_start build/windows/matrix.exe
 

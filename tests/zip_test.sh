@@ -36,6 +36,7 @@ sed 's/$/\r/' "$here/../packaging/windows-readme.txt" >"$work/page"
 cmp -s "$work/page" "$work/$folder/README.txt" ||
   fail "README.txt is not packaging/windows-readme.txt with CR LF line ends"
 
+# shellcheck source=SCRIPTDIR/wine.sh
 . "$here/wine.sh"
 wine_start "$work/$folder/matrix.exe"
 status=0
