@@ -8,9 +8,10 @@
 # (the archive against the commit and built afresh; lintian and an installed
 # dialogue, under the emulator for another machine's packages; each Linux
 # archive's program against its package's, and unpacked; matrix.exe under
-# Wine). Every artifact is dated by the last
-# changelog entry, so the same commit gives the same bytes anywhere. Refuses a
-# working tree that differs from its commit.
+# Wine). Every artifact is dated by the last changelog entry, so the same
+# commit gives the same bytes anywhere. Refuses, before it builds anything, a
+# version that is not the same in CMakeLists.txt, the changelog's top entry
+# and the README's file names, and a working tree that differs from its commit.
 #
 # In sources unpacked from a source archive (no .git), the sources are that
 # archive: the packages and the other archives are built from them, and no
@@ -21,10 +22,13 @@ cd "$(dirname "$0")/.."
 checks=yes
 [ "${1:-}" = --no-checks ] && checks=no
 
+# The version, the same in every file that carries it, or nothing is built.
+version=$(packaging/check_version.sh) || {
+  echo "packaging/release.sh: nothing was built, and nothing written to dist/" >&2
+  exit 1
+}
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -STimestamp)
 export SOURCE_DATE_EPOCH
-version=$(sed -n 's/^project(matrix VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
 
 if [ -e .git ]; then
   # Only what is committed is released.
