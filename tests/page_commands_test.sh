@@ -10,6 +10,13 @@
 # and its own database. Nothing of the user's home, of /usr or of the
 # system's package database is touched.
 #
+# As root, a page's command could change the machine the suite runs on
+# whatever the pages promise: an install for every user, a mistyped rm. So
+# the whole test then runs again in a mount namespace of its own, where every
+# mount but the scratch folder is read-only, and TMPDIR is a folder of the
+# scratch where nothing can be started: a command that writes or removes
+# anything outside it fails with the page's words and changes nothing.
+#
 # It runs twice: under bash with this machine's tools, then under dash with
 # busybox's applets first on PATH, so that an option only GNU's tools know
 # fails. dpkg and dpkg-deb keep GNU's tar, which Debian's dpkg depends on.
@@ -19,9 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$1" && pwd)
 mkdir -p "$2"
 version=$3
-work=$(mktemp -d "$(cd "$2" && pwd)/page-commands.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# shellcheck source=tests/page_blocks.sh
+# shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
 readme=$source_dir/README.md
 linux_page=$source_dir/packaging/linux-readme.txt
@@ -32,6 +37,44 @@ fail() {
   echo "$*" >&2
   exit 1
 }
+
+# Makes the mount namespace this runs in a view of the system where only the
+# scratch folder can be written: each other mount is made read-only with its
+# other flags kept, and TMPDIR, in the scratch, noexec as hardened systems
+# mount it.
+read_only_view() {
+  local point options
+  mount --bind "$work" "$work"
+  mkdir "$work/tmp"
+  mount --bind "$work/tmp" "$work/tmp"
+  mount -o remount,bind,noexec,nosuid,nodev "$work/tmp"
+  # mountinfo's fifth field is where a mount is, with a space as \040; its
+  # sixth, the flags of that mount.
+  while read -r _ _ _ _ point options _; do
+    point=$(printf '%b' "$point")
+    case $point in "$work" | "$work"/*) continue ;; esac
+    options=$(tr ',' '\n' <<<"$options" | grep -v -x -E 'rw|ro' | tr '\n' ',')
+    mount -o "remount,bind,ro,${options%,}" "$point" ||
+      fail "the mount at $point cannot be made read-only: the pages' commands are not run as root"
+  done </proc/self/mountinfo
+  [ ! -w "$source_dir" ] || fail "the view of the system still lets the sources be written"
+  export TMPDIR=$work/tmp
+}
+
+if [ -z "${PAGE_COMMANDS_SCRATCH:-}" ]; then
+  work=$(mktemp -d "$(cd "$2" && pwd)/page-commands.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  if [ "$(id -u)" = 0 ]; then
+    unshare --mount true 2>/dev/null ||
+      fail "as root, the pages' commands run only in a view of the system where they can change nothing, and no mount namespace can be made here (unshare --mount): run the suite as a user who is not root"
+    status=0
+    PAGE_COMMANDS_SCRATCH=$work unshare --mount --propagation private bash "$0" "$@" || status=$?
+    exit $status
+  fi
+else
+  work=$PAGE_COMMANDS_SCRATCH
+  read_only_view
+fi
 
 # --- The pages' commands, each known by what it does.
 
@@ -84,6 +127,7 @@ block() {
 }
 
 # A command given in the README's text, where no test runs it, belongs in a block.
+# shellcheck disable=SC2016 # backquotes, the page's own, not a command
 while read -r span; do
   case ${span%% *} in
     cmake | man | rm | xargs | tr | dpkg | tar | mkdir | cp | install | sha256sum | shasum | export | grep | Get-FileHash)
@@ -130,6 +174,7 @@ names() { (cd "$1" && find . -printf '%p %y\n' | LC_ALL=C sort); }
 # (where the shell finds it, or the PATH line below makes it so), holds a
 # whole dialogue.
 holds_a_dialogue() {
+  # shellcheck disable=SC2016 # expanded by the page's shell, from its arguments
   "$here/check_dialogue.sh" "$2" env -i HOME="$home" PATH="$home/.local/bin:$path" \
     "$shell" -e -c 'cd "$1" && eval "$2"' sh "$1" ||
     fail "\"$2\" in $1 does not run matrix's dialogue"
@@ -196,6 +241,7 @@ path_line_finds_matrix() {
 
 # The places "puts `matrix` in `BIN` and its manual page in `MAN`" names.
 installed_places() {
+  # shellcheck disable=SC2016 # the page's backquotes, which sed matches
   page_section "$readme" Installing | tr '\n' ' ' |
     sed -n 's/.*puts `matrix` in `~\/\([^`]*\)` and its manual page in `~\/\([^`]*\)`.*/\1 \2/p'
 }
