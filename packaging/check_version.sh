@@ -44,7 +44,7 @@ below=$(entry 1 Version)
 if [ -n "$below" ]; then
   dpkg --compare-versions "$top" gt "$below" ||
     refuse packaging/changelog "its top entry, $top, is not numbered above the entry below it, $below." \
-      "Give the top entry a version above $below, in project() in CMakeLists.txt too."
+      "Give the top entry, project() and the README's file names one version, above $below."
   [ "$(entry 0 Timestamp)" -gt "$(entry 1 Timestamp)" ] ||
     refuse packaging/changelog \
       "its top entry, $top, is dated $(entry 0 Date), not after the entry below it, $below, of $(entry 1 Date)." \
