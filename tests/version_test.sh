@@ -7,11 +7,14 @@
 # each way of raising it by hand that a release would only fail on later.
 # Usage: tests/version_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$1" && pwd)
 mkdir -p "$2"
 work=$(mktemp -d "$(cd "$2" && pwd)/version.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
+# shellcheck source=SCRIPTDIR/page_blocks.sh
+. "$here/page_blocks.sh"
 
 fail() {
   echo "$*" >&2
@@ -131,8 +134,6 @@ for case in "${disagreements[@]}"; do
 done
 
 # --- releasing.md's day runs the README's test command and the scripts there are.
-# shellcheck source=SCRIPTDIR/page_blocks.sh
-. "$(dirname "$0")/page_blocks.sh"
 n=$(page_blocks "$source_dir/doc/releasing.md" "The release day" "$work/day")
 [ "$n" -gt 0 ] || fail "releasing.md gives no command for the release day"
 readme_tests=$(page_section "$source_dir/README.md" "Two commands" | sed -n 's/^    \(cmake --workflow .*\)/\1/p')
