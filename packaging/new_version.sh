@@ -4,12 +4,16 @@
 # its line, the maintainer of the entry below and the date now, and the
 # released file names the README gives. Refuses, changing nothing, a VERSION
 # that is not three numbers joined by dots or not above the current one (as
-# dpkg orders versions), an empty CHANGE or one of several lines, and a tree
-# whose version does not agree already.
+# dpkg orders versions), an empty CHANGE or one of several lines, a checkout
+# with uncommitted changes, which its edits would mix with, and a tree that
+# packaging/check_version.sh refuses as it stands. Works on the tree it lies
+# in, from any folder and through a symbolic link.
 # Usage: packaging/new_version.sh VERSION CHANGE
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$(readlink -f "$0")")/.."
 export LC_ALL=C
+# shellcheck source=SCRIPTDIR/version_files.sh
+. packaging/version_files.sh
 
 refuse() {
   echo "packaging/new_version.sh: $*; nothing was changed" >&2
@@ -27,7 +31,17 @@ number='(0|[1-9][0-9]*)'
 [[ $change =~ [^[:space:]] ]] || refuse "the change is empty: say in a line what the release brings"
 [[ $change != *$'\n'* ]] || refuse "the change is of several lines: give it as one, which is wrapped"
 
-old=$(packaging/check_version.sh) || refuse "the version is not the same in every file, as said above"
+missing=$(needs dpkg-parsechangelog dpkg-dev dpkg dpkg) || refuse "$missing"
+if [ -e .git ]; then
+  missing=$(needs git git) || refuse "$missing"
+  changes=$(git status --porcelain --untracked-files=no 2>&1) || refuse "git cannot read the checkout: $changes"
+  [ -z "$changes" ] ||
+    refuse "the checkout has changes not committed:
+$changes
+commit or stash them first, so that the new version is a commit of its own"
+fi
+old=$(packaging/check_version.sh) ||
+  refuse "packaging/check_version.sh refuses the tree as it stands, as said above"
 dpkg --compare-versions "$new" gt "$old" || refuse "$new is not above the current version, $old"
 
 field() { dpkg-parsechangelog -l packaging/changelog -S "$1"; }
@@ -40,7 +54,8 @@ now=$(date +%s)
 trap 'rm -f CMakeLists.txt.new packaging/changelog.new README.md.new' EXIT
 old_pattern=${old//./\\.}
 sed "s/^project(matrix VERSION $old_pattern /project(matrix VERSION $new /" CMakeLists.txt >CMakeLists.txt.new
-sed "s/matrix\([-_]\)$old_pattern/matrix\1$new/g" README.md >README.md.new
+sed -E "s/matrix-$old_pattern($archive_ending)/matrix-$new\\1/g; s/matrix_$old_pattern($package_ending)/matrix_$new\\1/g" \
+  README.md >README.md.new
 {
   printf 'matrix (%s) %s; urgency=%s\n\n' "$new" "$(field Distribution)" "$(field Urgency)"
   # The change as an item, its words wrapped within 76 columns.

@@ -21,10 +21,22 @@ fail() {
   exit 1
 }
 
+# shellcheck source=SCRIPTDIR/../packaging/version_files.sh
+. "$source_dir/packaging/version_files.sh"
+
 pristine=$work/pristine
 mkdir "$pristine"
 tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$pristine" -xf -
 old=$("$pristine/packaging/check_version.sh")
+old_re=${old//./\\.}
+# Versions above the current one, whatever it is.
+major=${old%%.*}
+new=$((major + 1)).0.0
+newer=$((major + 2)).0.0
+# The README names the current version in prose too, above its released
+# files: that is no file's name, and stays as it is.
+sed -i "2a The first public build was matrix-$old, from an older tree." "$pristine/README.md"
+first_name_line=$(grep -n -m 1 -E "$(released_name "$old_re")" "$pristine/README.md" | cut -d: -f1)
 tree=$work/tree
 # A fresh copy of the sources in $tree, with a dist/ of an earlier release.
 fresh() {
@@ -43,15 +55,18 @@ as_before() {
   done
 }
 
-# --- Raising the version: one call changes every file that carries it.
+# --- Raising the version: one call changes every file that carries it, run
+# through a symbolic link from another folder. The change names both
+# versions, as a change may.
 fresh
-change="Shows the largest value in a wider field, with a line long enough that it is wrapped twice over in the changelog's entry."
+change="Brings $new after $old: shows the largest value in a wider field, with a line long enough that it is wrapped over in the changelog's entry."
+ln -s "$tree/packaging/new_version.sh" "$work/raise"
 before=$(date +%s)
-(cd "$tree" && packaging/new_version.sh 9.0.0 "$change") >"$work/out" 2>&1 ||
-  fail "new_version.sh 9.0.0 failed: $(cat "$work/out")"
+(cd "$work" && ./raise "$new" "$change") >"$work/out" 2>&1 ||
+  fail "new_version.sh $new failed: $(cat "$work/out")"
 after=$(date +%s)
-[ "$("$tree/packaging/check_version.sh")" = 9.0.0 ] || fail "after new_version.sh 9.0.0 the version does not agree"
-grep -q '^project(matrix VERSION 9\.0\.0 ' "$tree/CMakeLists.txt" || fail "project() was not raised to 9.0.0"
+[ "$("$tree/packaging/check_version.sh")" = "$new" ] || fail "after new_version.sh $new the version does not agree"
+grep -q "^project(matrix VERSION ${new//./\\.} " "$tree/CMakeLists.txt" || fail "project() was not raised to $new"
 [ "$(entry 0 Maintainer)" = "$(entry 1 Maintainer)" ] || fail "the new entry's maintainer is $(entry 0 Maintainer)"
 { [ "$(entry 0 Distribution)" = "$(entry 1 Distribution)" ] && [ "$(entry 0 Urgency)" = "$(entry 1 Urgency)" ]; } ||
   fail "the new entry is for $(entry 0 Distribution), urgency $(entry 0 Urgency)"
@@ -61,59 +76,103 @@ grep -q '^project(matrix VERSION 9\.0\.0 ' "$tree/CMakeLists.txt" || fail "proje
   fail "the new entry's change is: $(entry 0 Changes)"
 [ "$(entry 1 Version)" = "$old" ] || fail "the entry below the new one is $(entry 1 Version), not $old"
 awk 'length > 80 { exit 1 }' "$tree/packaging/changelog" || fail "the changelog has a line wider than 80 columns"
-[ "$(grep -c -E 'matrix[-_]9\.0\.0' "$tree/README.md")" = "$(grep -c -E "matrix[-_]${old//./\\.}" "$pristine/README.md")" ] ||
+[ "$(grep -c -E "$(released_name "${new//./\\.}")" "$tree/README.md")" = \
+  "$(grep -c -E "$(released_name "$old_re")" "$pristine/README.md")" ] ||
   fail "the README's released file names were not all raised"
-# Only the old entry still names the old version.
-found=$(cd "$tree" && { grep -r -F -- "$old" . || true; })
-[ "$found" = "./packaging/changelog:$(head -n 1 "$pristine/packaging/changelog")" ] ||
-  fail "after new_version.sh, more than the old changelog entry names $old: $found"
+# The old version stands on only in the entries that were there: below the
+# new entry the changelog is the old one, the other two files differ only
+# where they carried the version, and no other file is touched.
+below=$(awk 'NR > 1 && /^[^ \t]/ { print NR; exit }' "$tree/packaging/changelog")
+tail -n +"$below" "$tree/packaging/changelog" | cmp -s - "$pristine/packaging/changelog" ||
+  fail "below the new entry, the changelog is not the one before"
+for file in CMakeLists.txt README.md; do
+  diff <(diff "$pristine/$file" "$tree/$file" | grep '^<' | sed "s/$old_re/$new/g") \
+    <(diff "$pristine/$file" "$tree/$file" | grep '^>' | sed 's/^>/</') >/dev/null ||
+    fail "$file was changed beyond its version: $(diff "$pristine/$file" "$tree/$file")"
+done
+grep -q -x -F "The first public build was matrix-$old, from an older tree." "$tree/README.md" ||
+  fail "new_version.sh took the README's prose for a released file's name"
+changed=$(diff -r -q "$pristine" "$tree" | grep -v '^Only in .*: dist$' || true)
+[ "$(wc -l <<<"$changed")" = 3 ] || fail "new_version.sh changed other files than the three: $changed"
 
-# --- Refused, with every file as it was: each case is ARGUMENTS|MESSAGE,
-# the arguments as words, the change last.
+# --- Refused, with every file as it was: each case is SETUP|VERSION|MESSAGE,
+# the setup run in the tree before the call.
+# A checkout of the tree, its files all committed.
+checkout() {
+  git init -q && git add -A && git -c user.name=t -c user.email=t@example.org commit -q -m tree
+}
+# A PATH without dpkg-parsechangelog: each folder that holds it, in links to
+# all its other files.
+no_parser_path=""
+IFS=: read -r -a folders <<<"$PATH"
+for ((i = 0; i < ${#folders[@]}; i++)); do
+  folder=${folders[i]}
+  if [ -e "$folder/dpkg-parsechangelog" ]; then
+    folder=$work/no-parser/$i
+    mkdir -p "$folder"
+    cp -s "${folders[i]}"/* "$folder"/ 2>/dev/null || true
+    rm "$folder/dpkg-parsechangelog"
+  fi
+  no_parser_path+=${no_parser_path:+:}$folder
+done
 refusals=(
-  "1.0|\"1.0\" is not a version of three numbers joined by dots"
-  "9.0.0.1|\"9.0.0.1\" is not a version of three numbers"
-  "v9.0.0|\"v9.0.0\" is not a version of three numbers"
-  "9.01.0|\"9.01.0\" is not a version of three numbers"
-  "$old|$old is not above the current version, $old"
-  "0.0.0|0.0.0 is not above the current version, $old"
+  ":|1.0|\"1.0\" is not a version of three numbers joined by dots"
+  ":|$new.1|\"$new.1\" is not a version of three numbers"
+  ":|v$new|\"v$new\" is not a version of three numbers"
+  ":|$((major + 1)).01.0|\"$((major + 1)).01.0\" is not a version of three numbers"
+  ":|$old|$old is not above the current version, $old"
+  ":|0.0.0|0.0.0 is not above the current version, $old"
+  "checkout && echo more >>LICENSE|$new|the checkout has changes not committed:
+ M LICENSE
+commit or stash them first"
+  "PATH=$no_parser_path|$new|dpkg-parsechangelog is not installed: it comes with Debian's package dpkg-dev"
 )
 for case in "${refusals[@]}"; do
-  version=${case%%|*}
-  message=${case#*|}
+  IFS='|' read -r -d '' setup version message <<<"$case" || true
+  message=${message%$'\n'}
   fresh
   status=0
-  (cd "$tree" && packaging/new_version.sh "$version" "A change.") >"$work/out" 2>&1 || status=$?
-  [ $status = 1 ] || fail "new_version.sh $version exited with $status: $(cat "$work/out")"
-  grep -q -F -- "$message" "$work/out" || fail "new_version.sh $version said: $(cat "$work/out")"
+  (cd "$tree" && eval "$setup" && packaging/new_version.sh "$version" "A change.") >"$work/out" 2>&1 || status=$?
+  [ $status = 1 ] || fail "new_version.sh $version after $setup exited with $status: $(cat "$work/out")"
+  said=$(cat "$work/out")
+  [[ $said == *"$message"* ]] || fail "new_version.sh $version after $setup said: $said"
+  [ "$(grep -c '^packaging/' <<<"$said")" = 1 ] || fail "new_version.sh $version after $setup said more than one thing: $said"
   grep -q -F "nothing was changed" "$work/out" || fail "new_version.sh $version did not say it changed nothing"
-  as_before "new_version.sh $version"
+  as_before "new_version.sh $version after $setup"
 done
 fresh
 status=0
-(cd "$tree" && packaging/new_version.sh 9.0.0 " ") >"$work/out" 2>&1 || status=$?
+(cd "$tree" && packaging/new_version.sh "$new" " ") >"$work/out" 2>&1 || status=$?
 { [ $status = 1 ] && grep -q "the change is empty" "$work/out"; } || fail "an empty change was taken: $(cat "$work/out")"
 as_before "an empty change"
 
-# --- The release refuses a version raised by hand in some of its places,
-# each case NAME|EDIT|MESSAGE, the edit run in the tree: nothing is built,
-# and dist/ stays as it was.
+# --- The release refuses a version raised by hand in some of its places, or
+# a top entry lintian would refuse, each case NAME|EDIT|MESSAGE, the edit run
+# in the tree: nothing is built, and dist/ stays as it was.
 set_project() { sed -i "s/^project(matrix VERSION [^ ]* /project(matrix VERSION $1 /" CMakeLists.txt; }
-raise() { packaging/new_version.sh 9.0.0 "A change." >/dev/null; }
+raise() { packaging/new_version.sh "$new" "A change." >/dev/null; }
 restore() { cp "$pristine/$1" "$1"; }
-trailer_of_below() { sed -i "0,/^ -- /s/^\\( -- .*>  \\).*/\\1$(entry 1 Date)/" packaging/changelog; }
+# Gives the top entry's trailer the date of the trailer below, or the date DATE.
+top_dated() { sed -i "0,/^ -- /s/^\\( -- .*>  \\).*/\\1${1:-$(entry 1 Date)}/" packaging/changelog; }
+# A day of this year, and the weekday after its own.
+some_day="15 Jun $(date -u +%Y) 09:00:00 +0000"
+next_weekday=$(date -u -d "$some_day + 1 day" +%a)
 # A release that goes on to build meets a cmake that only says so.
 no_build=$work/no-build
 mkdir "$no_build"
 printf '#!/bin/sh\necho "cmake started: the release builds" >&2\nexit 1\n' >"$no_build/cmake"
 chmod +x "$no_build/cmake"
 disagreements=(
-  "project() raised alone|set_project 9.0.0|packaging/changelog: its top entry is version $old, and project() in CMakeLists.txt says 9.0.0."
-  "the changelog's entry added at its end|raise && { tail -n +7 packaging/changelog && head -n 6 packaging/changelog; } >c && mv c packaging/changelog|Add the entry of 9.0.0 at the top of packaging/changelog"
-  "project() left behind|raise && restore CMakeLists.txt|Raise the VERSION in project() in CMakeLists.txt to 9.0.0."
-  "the README left behind|raise && restore README.md|README.md: it names its released files as matrix-$old"
-  "the new entry dated as the one below|raise && trailer_of_below|not after the entry below it, $old"
-  "the new entry numbered as the one below|raise && restore CMakeLists.txt && restore README.md && sed -i '1s/(9.0.0)/($old)/' packaging/changelog|its top entry, $old, is not numbered above the entry below it, $old."
+  "project() raised alone|set_project $new|packaging/changelog line 1: its top entry is version $old, and project() in CMakeLists.txt says $new."
+  "the changelog's entry added at its end|raise && { tail -n +7 packaging/changelog && head -n 6 packaging/changelog; } >c && mv c packaging/changelog|Add the entry of $new at the top of packaging/changelog"
+  "project() left behind|raise && restore CMakeLists.txt|Raise the VERSION in project() in CMakeLists.txt to $new."
+  "the README left behind|raise && restore README.md|README.md line $first_name_line: it names a released file matrix-$old"
+  "the new entry dated as the one below|raise && top_dated|not after the entry below it, $old"
+  "the new entry numbered as the one below|raise && restore CMakeLists.txt && restore README.md && sed -i '1s/($new)/($old)/' packaging/changelog|its top entry, $old, is not numbered above the entry below it, $old."
+  "a heading without parentheses|raise && sed -i '1s/(\\($new\\))/\\1/' packaging/changelog|packaging/changelog line 1: the top entry's heading, \"matrix $new unstable; urgency=medium\", is not in the form"
+  "a weekday not the date's|raise && top_dated '$next_weekday, ${some_day#*, }'|line 5: the top entry is dated $next_weekday, ${some_day#*, }"
+  "one space before the date|raise && sed -i '0,/^ -- /s/>  /> /' packaging/changelog|line 5: the top entry's trailer: one space stands between"
+  "the entry below badly formed|raise && sed -i '\$s/>  /> /' packaging/changelog|line $(($(wc -l <"$pristine/packaging/changelog") + 6)): dpkg-parsechangelog finds badly formatted trailer line"
 )
 for case in "${disagreements[@]}"; do
   IFS='|' read -r name edit message <<<"$case"
@@ -123,17 +182,19 @@ for case in "${disagreements[@]}"; do
   (cd "$tree" && PATH=$no_build:$PATH packaging/release.sh) >"$work/out" 2>&1 || status=$?
   [ $status = 1 ] || fail "$name: the release exited with $status: $(cat "$work/out")"
   grep -q -F -- "$message" "$work/out" || fail "$name: the release said: $(cat "$work/out")"
+  [ "$(grep -c -F -- "$message" "$work/out")" = 1 ] || fail "$name: the release said it more than once: $(cat "$work/out")"
   grep -q -F "packaging/new_version.sh VERSION CHANGE" "$work/out" || fail "$name: the release did not name packaging/new_version.sh"
   { [ "$(ls "$tree/dist")" = matrix_earlier.deb ] && [ ! -e "$tree/build" ]; } ||
     fail "$name: the release built or wrote to dist/ before refusing"
-  # new_version.sh refuses to raise a version that disagrees already.
+  # new_version.sh refuses to raise a version in a tree refused already.
   status=0
-  (cd "$tree" && packaging/new_version.sh 9.9.9 "A change.") >"$work/out" 2>&1 || status=$?
-  { [ $status = 1 ] && grep -q -F "the version is not the same in every file" "$work/out"; } ||
-    fail "$name: new_version.sh raised a version that disagrees: $(cat "$work/out")"
+  (cd "$tree" && packaging/new_version.sh "$newer" "A change.") >"$work/out" 2>&1 || status=$?
+  { [ $status = 1 ] && grep -q -F "packaging/check_version.sh refuses the tree as it stands" "$work/out"; } ||
+    fail "$name: new_version.sh raised a version in a tree refused: $(cat "$work/out")"
 done
 
-# --- releasing.md's day runs the README's test command and the scripts there are.
+# --- releasing.md's day runs the README's test command and the scripts there
+# are, and its command for the release's notes prints the new entry's change.
 n=$(page_blocks "$source_dir/doc/releasing.md" "The release day" "$work/day")
 [ "$n" -gt 0 ] || fail "releasing.md gives no command for the release day"
 readme_tests=$(page_section "$source_dir/README.md" "Two commands" | sed -n 's/^    \(cmake --workflow .*\)/\1/p')
@@ -144,6 +205,11 @@ for ((i = 1; i <= n; i++)); do
       [ "$command" = "$readme_tests" ] || fail "releasing.md's test command is not the README's: $command" ;;
     packaging/*)
       [ -x "$source_dir/${command%% *}" ] || fail "releasing.md runs ${command%% *}, which is no script of the tree" ;;
+    dpkg-parsechangelog*)
+      fresh
+      notes=$(cd "$tree" && packaging/new_version.sh "$new" "$change" >/dev/null && eval "$command")
+      [ "$(tr -s ' \n' '  ' <<<"$notes" | sed 's/ $//')" = "* $change" ] ||
+        fail "releasing.md's notes of a release that brings \"$change\" are: $notes" ;;
   esac
 done
 echo "new_version.sh raises the version in every file; the release refuses ${#disagreements[@]} disagreements before it builds"
