@@ -8,7 +8,7 @@
 # (the archive against the commit and built afresh; lintian and an installed
 # dialogue, under the emulator for another machine's packages; each Linux
 # archive's program against its package's, and unpacked; matrix.exe under
-# Wine). Every artifact is dated by the last changelog entry, so the same
+# Wine). Every artifact is dated by the top changelog entry, so the same
 # commit gives the same bytes anywhere. Refuses, before it builds anything, a
 # version that is not the same in CMakeLists.txt, the changelog's top entry
 # and the README's file names, and a working tree that differs from its commit.

@@ -31,11 +31,11 @@ manual=$(gzip -dc "$work/root/usr/share/man/man1/matrix.1.gz" | head -n 1)
 [[ $manual == *"\"matrix $version\""* ]] || fail "the manual page's header is: $manual"
 changelog=$work/root/usr/share/doc/matrix/changelog.gz
 changes=$(gzip -dc "$changelog" | head -n 1)
-[[ $changes == "matrix ($version) "* ]] || fail "the changelog's last entry is: $changes"
+[[ $changes == "matrix ($version) "* ]] || fail "the changelog's top entry is: $changes"
 # The manual is dated by that entry: the day its trailer names.
 day=$(gzip -dc "$changelog" | sed -n 's/^ -- .*, *\([0-9]* [A-Z][a-z]* [0-9]*\) .*/\1/p' | head -n 1)
 [[ $manual == ".TH MATRIX 1 $(date -d "$day" +%F) "* ]] ||
-  fail "the manual page's header is: $manual; the changelog's last entry is of $day"
+  fail "the manual page's header is: $manual; the changelog's top entry is of $day"
 grep -q '^License: Expat' "$work/root/usr/share/doc/matrix/copyright" || fail "no licence"
 
 "$here/check_dialogue.sh" "$work/root/usr/bin/matrix" "$@"

@@ -2,7 +2,7 @@
 # Checks an archive for any Linux: its name carries VERSION, it holds in one
 # folder of its name the program, the manual page, the licence and the page
 # for Linux users as README, which lists exactly those files; every member is
-# root's and dated by the changelog's last entry; the program is the one the
+# root's and dated by the changelog's top entry; the program is the one the
 # Debian package DEB of the same build installs; no member holds the path of
 # the sources it was built from; and the program unpacked from it runs a
 # dialogue (through LAUNCHER, an emulator, for another machine). It is
