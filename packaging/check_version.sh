@@ -39,7 +39,7 @@ version=$(sed -n 's/^project(matrix VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 # The top entry's heading, its first line, and its trailer, the first line
 # that starts with " --" before the next entry's heading.
 heading=$(head -n 1 packaging/changelog)
-heading_form="^matrix \\(($version_numbers)\\) [a-z0-9][a-z0-9.+-]*( [a-z0-9][a-z0-9.+-]*)*; urgency=(low|medium|high|emergency|critical)(, [A-Za-z0-9-]+=[^ ,]+)*\$"
+heading_form="^matrix \\(($version_numbers)\\) [A-Za-z0-9][A-Za-z0-9.+-]*( [A-Za-z0-9][A-Za-z0-9.+-]*)*; urgency=(low|medium|high|emergency|critical)(, [A-Za-z0-9-]+=[^ ,]+)*\$"
 [[ $heading =~ $heading_form ]] ||
   refuse packaging/changelog 1 "the top entry's heading, \"$heading\", is not in the form of Debian's changelogs." \
     "Write it as matrix ($version) unstable; urgency=medium: the version in parentheses."
