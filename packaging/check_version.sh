@@ -67,10 +67,10 @@ timestamp=$(date -u -d "${date#*, }" +%s 2>/dev/null) ||
   refuse packaging/changelog "$line" "the top entry is dated $date, which is no time of any day." \
     "Date it now, as date -R -u writes the date."
 calendar_day="${BASH_REMATCH[4]} ${BASH_REMATCH[5]} ${BASH_REMATCH[6]}"
-[ "$(date -u -d "$calendar_day" +%a)" = "${BASH_REMATCH[3]}" ] ||
-  refuse packaging/changelog "$line" \
-    "the top entry is dated $date, and $calendar_day is a $(date -u -d "$calendar_day" +%A)." \
-    "Give it its weekday, $(date -u -d "$calendar_day" +%a), or date it now, as date -R -u writes the date."
+read -r weekday weekday_name <<<"$(date -u -d "$calendar_day" '+%a %A')"
+[ "$weekday" = "${BASH_REMATCH[3]}" ] ||
+  refuse packaging/changelog "$line" "the top entry is dated $date, and $calendar_day is a $weekday_name." \
+    "Give it its weekday, $weekday, or date it now, as date -R -u writes the date."
 
 if [ "$top" != "$version" ]; then
   if dpkg --compare-versions "$top" lt "$version"; then

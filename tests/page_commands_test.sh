@@ -96,6 +96,12 @@ read_only_view() {
   export TMPDIR=$work/tmp
 }
 
+# Copies the sources, without what a build or git made, into DEST.
+copy_sources() {
+  mkdir -p "$1"
+  tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$1" -xf -
+}
+
 # Runs COMMAND as ID, with no group, capability or way back to root.
 as_id() {
   local id=$1
@@ -132,9 +138,7 @@ run_as_no_account() {
   done
   [ -n "$base" ] || skip "as root, with no mount namespace here, no folder is found where id $id can start a program"
   trap 'rm -rf "$base"' EXIT
-  mkdir "$base/sources"
-  tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . |
-    tar -C "$base/sources" -xf -
+  copy_sources "$base/sources"
   chown -R "$id:$id" "$base/sources"
   tmp=${TMPDIR:-/tmp}
   as_id "$id" test -w "$tmp" -a -x "$tmp" || tmp=$base/work
@@ -345,8 +349,7 @@ run_pages() {
   : >"$system_root/var/lib/dpkg/status"
   # A program of the user's own, beside where matrix goes.
   printf 'another program\n' >"$home/.local/bin/other tool"
-  tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . |
-    tar -C "$source_copy" -xf -
+  copy_sources "$source_copy"
   build=$source_copy/build/release
 
   # dpkg with a root and a database of the scratch machine's own.

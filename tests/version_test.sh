@@ -45,6 +45,8 @@ fresh() {
   mkdir "$tree/dist"
   echo earlier >"$tree/dist/matrix_earlier.deb"
 }
+# Its input's words on one line, one space apart.
+one_line() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
 # FIELD of the changelog's entry in $tree that has OFFSET entries above it.
 entry() { dpkg-parsechangelog -l "$tree/packaging/changelog" --offset "$1" --count 1 -S "$2"; }
 # The files a version is raised in are those of the pristine copy.
@@ -72,7 +74,7 @@ grep -q "^project(matrix VERSION ${new//./\\.} " "$tree/CMakeLists.txt" || fail 
   fail "the new entry is for $(entry 0 Distribution), urgency $(entry 0 Urgency)"
 { [ "$(entry 0 Timestamp)" -ge "$before" ] && [ "$(entry 0 Timestamp)" -le "$after" ]; } ||
   fail "the new entry is dated $(entry 0 Date), not now"
-[ "$(entry 0 Changes | sed -n 's/^  \*//p; s/^    //p' | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')" = "$change" ] ||
+[ "$(entry 0 Changes | sed -n 's/^  \*//p; s/^    //p' | one_line)" = "$change" ] ||
   fail "the new entry's change is: $(entry 0 Changes)"
 [ "$(entry 1 Version)" = "$old" ] || fail "the entry below the new one is $(entry 1 Version), not $old"
 awk 'length > 80 { exit 1 }' "$tree/packaging/changelog" || fail "the changelog has a line wider than 80 columns"
@@ -137,7 +139,7 @@ for case in "${refusals[@]}"; do
   said=$(cat "$work/out")
   [[ $said == *"$message"* ]] || fail "new_version.sh $version after $setup said: $said"
   [ "$(grep -c '^packaging/' <<<"$said")" = 1 ] || fail "new_version.sh $version after $setup said more than one thing: $said"
-  grep -q -F "nothing was changed" "$work/out" || fail "new_version.sh $version did not say it changed nothing"
+  [[ $said == *"nothing was changed"* ]] || fail "new_version.sh $version did not say it changed nothing"
   as_before "new_version.sh $version after $setup"
 done
 fresh
@@ -181,8 +183,7 @@ for case in "${disagreements[@]}"; do
   status=0
   (cd "$tree" && PATH=$no_build:$PATH packaging/release.sh) >"$work/out" 2>&1 || status=$?
   [ $status = 1 ] || fail "$name: the release exited with $status: $(cat "$work/out")"
-  grep -q -F -- "$message" "$work/out" || fail "$name: the release said: $(cat "$work/out")"
-  [ "$(grep -c -F -- "$message" "$work/out")" = 1 ] || fail "$name: the release said it more than once: $(cat "$work/out")"
+  [ "$(grep -c -F -- "$message" "$work/out")" = 1 ] || fail "$name: the release said, not once: $(cat "$work/out")"
   grep -q -F "packaging/new_version.sh VERSION CHANGE" "$work/out" || fail "$name: the release did not name packaging/new_version.sh"
   { [ "$(ls "$tree/dist")" = matrix_earlier.deb ] && [ ! -e "$tree/build" ]; } ||
     fail "$name: the release built or wrote to dist/ before refusing"
@@ -208,7 +209,7 @@ for ((i = 1; i <= n; i++)); do
     dpkg-parsechangelog*)
       fresh
       notes=$(cd "$tree" && packaging/new_version.sh "$new" "$change" >/dev/null && eval "$command")
-      [ "$(tr -s ' \n' '  ' <<<"$notes" | sed 's/ $//')" = "* $change" ] ||
+      [ "$(one_line <<<"$notes")" = "* $change" ] ||
         fail "releasing.md's notes of a release that brings \"$change\" are: $notes" ;;
   esac
 done
