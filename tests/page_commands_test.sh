@@ -11,15 +11,13 @@
 # system's package database is touched.
 #
 # As root, a page's command could change the machine the suite runs on
-# whatever the pages promise: an install for every user, a mistyped rm. So
-# the pages' commands never run with root's rights. Where a mount namespace
-# can be made, the whole test runs again in one of its own, where every mount
-# but the scratch folder is read-only, and TMPDIR is a folder of the scratch
-# where nothing can be started: a command that writes or removes anything
-# outside it fails with the page's words and changes nothing. Where none can
-# be (a container's defaults refuse unshare and mount), it runs again as an
-# id that no account or group has, on a copy of the sources that id owns, in
-# a folder it can reach. Where that cannot be done either, it is skipped.
+# whatever the pages promise: an install for every user, a mistyped rm, a
+# kill. So the pages' commands never run with root's rights: as root the
+# whole test runs again as an id that no account or group has, with no
+# capability, on a copy of the sources that id owns, in a folder it can
+# reach. A command that writes outside what anyone may write, or signals
+# another's process, fails with the page's words. Where no other id can be
+# taken, the test is skipped.
 #
 # It runs twice: under bash with this machine's tools, then under dash with
 # busybox's applets first on PATH, so that an option only GNU's tools know
@@ -48,54 +46,6 @@ skip() {
   exit 77
 }
 
-# True where this process is alone in a mount namespace that is not its
-# parent's: one that unshare made for it, so that no one else's mounts change
-# with its own. Known from the namespaces themselves, never from a variable
-# that a caller may have left set.
-in_a_namespace_of_its_own() {
-  local process
-  [ /proc/$$/ns/mnt -ef /proc/$PPID/ns/mnt ] && return 1
-  for process in /proc/[0-9]*; do
-    [ "$process" = /proc/$$ ] && continue
-    [ "$process/ns/mnt" -ef /proc/$$/ns/mnt ] 2>/dev/null && return 1
-  done
-  return 0
-}
-
-# Makes the mount namespace this runs in a view of the system where only the
-# scratch folder can be written: each other mount is made read-only with its
-# other flags kept, and TMPDIR, in the scratch, noexec as hardened systems
-# mount it. The scratch is known by its real path, as mountinfo gives it.
-read_only_view() {
-  local point options flag flags atime
-  mount --bind "$work" "$work"
-  mkdir "$work/tmp"
-  mount --bind "$work/tmp" "$work/tmp"
-  mount -o remount,bind,noexec,nosuid,nodev "$work/tmp"
-  # mountinfo's fifth field is where a mount is, with a space as \040; its
-  # sixth, the flags of that mount. A remount without an atime flag would
-  # give relatime to a mount that has none (strictatime).
-  while read -r _ _ _ _ point options _; do
-    point=$(printf '%b' "$point")
-    case $point in "$work" | "$work"/*) continue ;; esac
-    flags=(ro)
-    atime=strictatime
-    IFS=, read -r -a options <<<"$options"
-    for flag in "${options[@]}"; do
-      case $flag in
-        rw | ro) ;;
-        noatime | relatime) atime="" && flags+=("$flag") ;;
-        *) flags+=("$flag") ;;
-      esac
-    done
-    flags+=(${atime:+"$atime"})
-    mount -o "remount,bind,$(IFS=, && echo "${flags[*]}")" "$point" ||
-      fail "the mount at $point cannot be made read-only: the pages' commands are not run as root"
-  done </proc/self/mountinfo
-  [ ! -w "$source_dir" ] || fail "the view of the system still lets the sources be written"
-  export TMPDIR=$work/tmp
-}
-
 # Copies the sources, without what a build or git made, into DEST.
 copy_sources() {
   mkdir -p "$1"
@@ -109,21 +59,21 @@ as_id() {
   setpriv --reuid="$id" --regid="$id" --clear-groups --inh-caps=-all --no-new-privs "$@"
 }
 
-# As root where no mount namespace can be made: the whole test runs again as
-# an id that no account or group has, so that it owns no file of the system
-# and writes only where anyone may. Its scratch is a copy of the sources that
-# the id owns, in the first of the build folder and the usual temporary
-# folders that the id can reach and start a program in: the checkout may sit
-# in a home of mode 700, and a temporary folder may be mounted noexec.
+# As root: the whole test runs again as an id that no account or group has,
+# so that it owns no file or process of the system and writes only where
+# anyone may. Its scratch is a copy of the sources that the id owns, in the
+# first of the build folder and the usual temporary folders that the id can
+# reach and start a program in: the checkout may sit in a home of mode 700,
+# and a temporary folder may be mounted noexec.
 run_as_no_account() {
   local id folder base tmp status
   command -v setpriv >/dev/null ||
-    skip "as root, with no mount namespace here, setpriv (util-linux) is needed to run them as another id"
+    skip "as root, setpriv (util-linux) is needed to run them as another id"
   for ((id = 65533; id > 1000; id--)); do
     getent passwd "$id" >/dev/null || getent group "$id" >/dev/null || break
   done
   as_id "$id" true 2>/dev/null ||
-    skip "as root, no mount namespace can be made here (unshare --mount) and no other id taken (setpriv)"
+    skip "as root, no other id can be taken here (setpriv)"
   base=""
   for folder in "$(cd "$2" && pwd -P)" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
     base=$(mktemp -d "$folder/page-commands.XXXXXX" 2>/dev/null) || continue
@@ -136,34 +86,22 @@ run_as_no_account() {
     rm -rf "$base"
     base=""
   done
-  [ -n "$base" ] || skip "as root, with no mount namespace here, no folder is found where id $id can start a program"
+  [ -n "$base" ] || skip "as root, no folder is found where id $id can start a program"
   trap 'rm -rf "$base"' EXIT
   copy_sources "$base/sources"
   chown -R "$id:$id" "$base/sources"
   tmp=${TMPDIR:-/tmp}
   as_id "$id" test -w "$tmp" -a -x "$tmp" || tmp=$base/work
-  echo "as root with no mount namespace here: the pages' commands run as id $id, in $base"
+  echo "as root: the pages' commands run as id $id, in $base"
   status=0
   as_id "$id" env HOME="$base/work" TMPDIR="$tmp" \
     bash "$base/sources/tests/page_commands_test.sh" "$base/sources" "$base/work" "$version" || status=$?
   exit $status
 }
 
-if [ -n "${PAGE_COMMANDS_SCRATCH:-}" ] && [ "$(id -u)" = 0 ] && in_a_namespace_of_its_own; then
-  work=$PAGE_COMMANDS_SCRATCH
-  read_only_view
-elif [ "$(id -u)" = 0 ] && ! unshare --mount true 2>/dev/null; then
-  run_as_no_account "$@"
-else
-  work=$(mktemp -d "$(cd "$2" && pwd -P)/page-commands.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-  if [ "$(id -u)" = 0 ]; then
-    status=0
-    PAGE_COMMANDS_SCRATCH=$work unshare --mount --propagation private bash "$0" "$@" || status=$?
-    exit $status
-  fi
-fi
-unset PAGE_COMMANDS_SCRATCH
+[ "$(id -u)" != 0 ] || run_as_no_account "$@"
+work=$(mktemp -d "$(cd "$2" && pwd -P)/page-commands.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 # --- The pages' commands, each known by what it does.
 
