@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Checks, before anything is built, that the three places a release's version
 # is written agree: project() in CMakeLists.txt, the top entry of
-# packaging/changelog and the released file names the README gives; that the
-# top entry's heading and trailer are in the form of Debian's changelogs, its
-# weekday its date's; and that it is numbered above, and dated after, the
-# entry below it. The release is named and dated by them, and lintian and the
-# README's download check would refuse it only after every build. Prints the
-# version. Where they disagree, names the file and line, what it holds and
-# what to do, and exits 1.
+# packaging/changelog and the released file names the README gives; that
+# every entry is in the form of Debian's changelogs, as dpkg-parsechangelog
+# reads them, the top one dated on a day that exists, with its weekday; and
+# that it is numbered above, and dated after, the entry below it. The release
+# is named and dated by them, and lintian and the README's download check
+# would refuse it only after every build. Prints the version. Where they
+# disagree, names the file and line, what it holds and what to do, and exits 1.
 # Usage: packaging/check_version.sh
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
@@ -36,41 +36,45 @@ version=$(sed -n 's/^project(matrix VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
   exit 1
 }
 
-# The top entry's heading, its first line, and its trailer, the first line
-# that starts with " --" before the next entry's heading.
-heading=$(head -n 1 packaging/changelog)
-heading_form="^matrix \\(($version_numbers)\\) [A-Za-z0-9][A-Za-z0-9.+-]*( [A-Za-z0-9][A-Za-z0-9.+-]*)*; urgency=(low|medium|high|emergency|critical)(, [A-Za-z0-9-]+=[^ ,]+)*\$"
-[[ $heading =~ $heading_form ]] ||
-  refuse packaging/changelog 1 "the top entry's heading, \"$heading\", is not in the form of Debian's changelogs." \
-    "Write it as matrix ($version) unstable; urgency=medium: the version in parentheses."
-top=${BASH_REMATCH[1]}
-trailer=$(awk 'NR > 1 && /^ --/ { print NR ":" $0; exit } NR > 1 && /^[^ \t]/ { exit }' packaging/changelog)
-[ -n "$trailer" ] ||
-  refuse packaging/changelog 1 "the top entry, $top, ends in no trailer before the next entry." \
-    "End it with a line \" -- NAME <EMAIL>  DATE\", the date as date -R -u writes it."
-line=${trailer%%:*}
-trailer=${trailer#*:}
-day='(Mon|Tue|Wed|Thu|Fri|Sat|Sun), ([0-9]{1,2}) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) ([0-9]{4})'
-trailer_form="^ -- [^ <>]([^<>]*[^ <>])? <[^ <>]+@[^ <>]+>  ($day [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4})\$"
-if ! [[ $trailer =~ $trailer_form ]]; then
-  one_space='> [^ ]'
-  if [[ $trailer =~ $one_space ]]; then
-    what="one space stands between the maintainer's address and the date, where Debian's form has two."
-  else
-    what="\"$trailer\" is not a trailer in the form of Debian's changelogs."
-  fi
-  refuse packaging/changelog "$line" "the top entry's trailer: $what" \
-    "Write it as \" -- NAME <EMAIL>  DATE\": one space before and after --, two before the date, the date as date -R -u writes it."
+# The form of every entry, the top one too, as Debian's parser reads it: its
+# first warning, at its line, with the line it quotes, once. The advice gives
+# the form with the distribution and urgency of the entry at fault.
+fault=$({ dpkg-parsechangelog -l packaging/changelog --all -S Version 2>&1 >/dev/null || true; } |
+  sed 's/^dpkg-parsechangelog: [a-z]*: *//' |
+  awk '/\(l[0-9]+\): / { print; if (getline > 0 && sub(/^LINE: /, "")) print; exit }')
+if [ -n "$fault" ]; then
+  first=$(head -n 1 <<<"$fault")
+  quoted=$(sed -n 2p <<<"$fault")
+  at=$(sed -n 's/^.*(l\([0-9]*\)): .*/\1/p' <<<"$first")
+  [ "$at" -gt 0 ] || at=""
+  # The heading of the entry that holds that line, and how many stand above it.
+  read -r above heading <<<"$(awk -v at="${at:-1}" 'NR <= at && /^[^ \t]/ { n++; h = $0 }
+    END { print (n > 0 ? n - 1 : 0), h }' packaging/changelog)"
+  entry_version=$(sed -n -E 's/^[^ ]+ +\(?([^ ();]+).*/\1/p' <<<"$heading")
+  distribution=$(sed -n -E 's/^[^ ]+ +\(?[^ ();]+\)? *([^;]*[^ ;]) *;.*/\1/p' <<<"$heading")
+  urgency=$(sed -n -E 's/.*; *urgency=([^ ,]+).*/\1/p' <<<"$heading")
+  if [ "$above" = 0 ]; then entry="the top entry"; else entry="the entry of ${entry_version:-VERSION}, below the top one"; fi
+  refuse packaging/changelog "$at" "in $entry, dpkg-parsechangelog warns: ${first#*): }${quoted:+: \"$quoted\"}." \
+    "Write it in the form of Debian's changelogs: the heading \"matrix (${entry_version:-VERSION}) ${distribution:-unstable}; urgency=${urgency:-medium}\", the changes indented by two spaces, and the trailer \" -- NAME <EMAIL>  DATE\", two spaces before the date as date -R -u writes it."
 fi
-date=${BASH_REMATCH[2]}
-timestamp=$(date -u -d "${date#*, }" +%s 2>/dev/null) ||
+
+# What that parser leaves to lintian, after the build: the top entry's date
+# must be a time of a day that exists, with that day's own weekday.
+field() { dpkg-parsechangelog -l packaging/changelog "$@"; }
+top=$(field -S Version)
+date=$(field -S Date)
+line=$(awk 'NR > 1 && /^ -- / { print NR; exit }' packaging/changelog)
+weekday=""
+time=$date
+[[ $date != *", "* ]] || { weekday=${date%%, *} && time=${date#*, }; }
+timestamp=$(date -u -d "$time" +%s 2>/dev/null) ||
   refuse packaging/changelog "$line" "the top entry is dated $date, which is no time of any day." \
     "Date it now, as date -R -u writes the date."
-calendar_day="${BASH_REMATCH[4]} ${BASH_REMATCH[5]} ${BASH_REMATCH[6]}"
-read -r weekday weekday_name <<<"$(date -u -d "$calendar_day" '+%a %A')"
-[ "$weekday" = "${BASH_REMATCH[3]}" ] ||
-  refuse packaging/changelog "$line" "the top entry is dated $date, and $calendar_day is a $weekday_name." \
-    "Give it its weekday, $weekday, or date it now, as date -R -u writes the date."
+read -r day month year _ <<<"$time"
+read -r own_weekday own_weekday_name <<<"$(date -u -d "$day $month $year" '+%a %A')"
+[ "$weekday" = "$own_weekday" ] ||
+  refuse packaging/changelog "$line" "the top entry is dated $date, and $day $month $year is a $own_weekday_name." \
+    "Give it its weekday, $own_weekday, or date it now, as date -R -u writes the date."
 
 if [ "$top" != "$version" ]; then
   if dpkg --compare-versions "$top" lt "$version"; then
@@ -81,27 +85,15 @@ if [ "$top" != "$version" ]; then
   refuse packaging/changelog 1 "its top entry is version $top, and project() in CMakeLists.txt says $version." "$to_do"
 fi
 
-# The entries below, as Debian's parser reads them: the first fault it finds,
-# at its line, once.
-warnings=$({ dpkg-parsechangelog -l packaging/changelog --all -S Version 2>&1 >/dev/null || true; } |
-  sed 's/^dpkg-parsechangelog: [a-z]*: *//')
-if [ -n "$warnings" ]; then
-  first=$(head -n 1 <<<"$warnings")
-  at=$(sed -n 's/^.*(l\([0-9]*\)): .*/\1/p' <<<"$first")
-  shown=$(sed -n 's/^LINE: //p' <<<"$warnings" | head -n 1)
-  refuse packaging/changelog "$at" "dpkg-parsechangelog finds ${first#*): }${shown:+: \"$shown\"}." \
-    "Write each entry below the top one in the form the top one has."
-fi
-# FIELD of the entry below the top one; empty where there is none.
-below() { dpkg-parsechangelog -l packaging/changelog --offset 1 --count 1 -S "$1"; }
-below_version=$(below Version)
+# The top entry is numbered above, and dated after, the entry below it.
+below_version=$(field --offset 1 --count 1 -S Version)
 if [ -n "$below_version" ]; then
   dpkg --compare-versions "$top" gt "$below_version" ||
     refuse packaging/changelog 1 "its top entry, $top, is not numbered above the entry below it, $below_version." \
       "Give the top entry, project() and the README's file names one version, above $below_version."
-  [ "$timestamp" -gt "$(below Timestamp)" ] ||
+  [ "$timestamp" -gt "$(field --offset 1 --count 1 -S Timestamp)" ] ||
     refuse packaging/changelog "$line" \
-      "its top entry, $top, is dated $date, not after the entry below it, $below_version, of $(below Date)." \
+      "its top entry, $top, is dated $date, not after the entry below it, $below_version, of $(field --offset 1 --count 1 -S Date)." \
       "Date the top entry now: its trailer's date as date -R -u writes it."
 fi
 

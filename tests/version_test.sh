@@ -77,7 +77,9 @@ grep -q "^project(matrix VERSION ${new//./\\.} " "$tree/CMakeLists.txt" || fail 
 [ "$(entry 0 Changes | sed -n 's/^  \*//p; s/^    //p' | one_line)" = "$change" ] ||
   fail "the new entry's change is: $(entry 0 Changes)"
 [ "$(entry 1 Version)" = "$old" ] || fail "the entry below the new one is $(entry 1 Version), not $old"
-awk 'length > 80 { exit 1 }' "$tree/packaging/changelog" || fail "the changelog has a line wider than 80 columns"
+# Columns are characters, as a maintainer's name outside ASCII has them.
+[ "$(LC_ALL=C.UTF-8 wc -L <"$tree/packaging/changelog")" -le 80 ] ||
+  fail "the changelog has a line wider than 80 columns"
 [ "$(grep -c -E "$(released_name "${new//./\\.}")" "$tree/README.md")" = \
   "$(grep -c -E "$(released_name "$old_re")" "$pristine/README.md")" ] ||
   fail "the README's released file names were not all raised"
@@ -159,6 +161,12 @@ top_dated() { sed -i "0,/^ -- /s/^\\( -- .*>  \\).*/\\1${1:-$(entry 1 Date)}/" p
 # A day of this year, and the weekday after its own.
 some_day="15 Jun $(date -u +%Y) 09:00:00 +0000"
 next_weekday=$(date -u -d "$some_day + 1 day" +%a)
+# The copy's own entries: the top one's distribution and urgency, which a
+# raise keeps, and the line and version of the last entry's trailer.
+distribution=$(dpkg-parsechangelog -l "$pristine/packaging/changelog" -S Distribution)
+urgency=$(dpkg-parsechangelog -l "$pristine/packaging/changelog" -S Urgency)
+last_trailer=$(grep -n '^ -- ' "$pristine/packaging/changelog" | tail -n 1 | cut -d: -f1)
+last_version=$(head -n "$last_trailer" "$pristine/packaging/changelog" | grep '^[^ ]' | tail -n 1 | sed 's/^[^(]*(\([^)]*\)).*/\1/')
 # A release that goes on to build meets a cmake that only says so.
 no_build=$work/no-build
 mkdir "$no_build"
@@ -171,10 +179,10 @@ disagreements=(
   "the README left behind|raise && restore README.md|README.md line $first_name_line: it names a released file matrix-$old"
   "the new entry dated as the one below|raise && top_dated|not after the entry below it, $old"
   "the new entry numbered as the one below|raise && restore CMakeLists.txt && restore README.md && sed -i '1s/($new)/($old)/' packaging/changelog|its top entry, $old, is not numbered above the entry below it, $old."
-  "a heading without parentheses|raise && sed -i '1s/(\\($new\\))/\\1/' packaging/changelog|packaging/changelog line 1: the top entry's heading, \"matrix $new unstable; urgency=medium\", is not in the form"
+  "a heading without parentheses|raise && sed -i '1s/(\\($new\\))/\\1/' packaging/changelog|packaging/changelog line 1: in the top entry, dpkg-parsechangelog warns: badly formatted heading line: \"matrix $new $distribution; urgency=$urgency\"."
   "a weekday not the date's|raise && top_dated '$next_weekday, ${some_day#*, }'|line 5: the top entry is dated $next_weekday, ${some_day#*, }"
-  "one space before the date|raise && sed -i '0,/^ -- /s/>  /> /' packaging/changelog|line 5: the top entry's trailer: one space stands between"
-  "the entry below badly formed|raise && sed -i '\$s/>  /> /' packaging/changelog|line $(($(wc -l <"$pristine/packaging/changelog") + 6)): dpkg-parsechangelog finds badly formatted trailer line"
+  "one space before the date|raise && sed -i '0,/^ -- /s/>  /> /' packaging/changelog|line 5: in the top entry, dpkg-parsechangelog warns: badly formatted trailer line"
+  "the entry below badly formed|raise && sed -i '$((last_trailer + 6))s/>  /> /' packaging/changelog|line $((last_trailer + 6)): in the entry of $last_version, below the top one, dpkg-parsechangelog warns: badly formatted trailer line"
 )
 for case in "${disagreements[@]}"; do
   IFS='|' read -r name edit message <<<"$case"
