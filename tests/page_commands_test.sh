@@ -25,31 +25,19 @@
 # Usage: tests/page_commands_test.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$1" && pwd)
-mkdir -p "$2"
+# shellcheck source=SCRIPTDIR/scratch.sh
+. "$here/scratch.sh"
 version=$3
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
 readme=$source_dir/README.md
 linux_page=$source_dir/packaging/linux-readme.txt
 gnu_path=$PATH:/usr/sbin:/sbin
-export LC_ALL=C
-
-fail() {
-  echo "$*" >&2
-  exit 1
-}
 
 # ctest's status for a test that did not run (its SKIP_RETURN_CODE).
 skip() {
   echo "page_commands skipped: $*; run the suite as a user who is not root to run the pages' commands" >&2
   exit 77
-}
-
-# Copies the sources, without what a build or git made, into DEST.
-copy_sources() {
-  mkdir -p "$1"
-  tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$1" -xf -
 }
 
 # Runs COMMAND as ID, with no group, capability or way back to root.
@@ -75,7 +63,7 @@ run_as_no_account() {
   as_id "$id" true 2>/dev/null ||
     skip "as root, no other id can be taken here (setpriv)"
   base=""
-  for folder in "$(cd "$2" && pwd -P)" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
+  for folder in "$work_dir" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
     base=$(mktemp -d "$folder/page-commands.XXXXXX" 2>/dev/null) || continue
     chmod 711 "$base"
     mkdir "$base/work"
@@ -99,9 +87,8 @@ run_as_no_account() {
   exit $status
 }
 
-[ "$(id -u)" != 0 ] || run_as_no_account "$@"
-work=$(mktemp -d "$(cd "$2" && pwd -P)/page-commands.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+[ "$(id -u)" != 0 ] || run_as_no_account
+scratch page-commands
 
 # --- The pages' commands, each known by what it does.
 

@@ -8,25 +8,17 @@
 # Usage: tests/version_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$1" && pwd)
-mkdir -p "$2"
-work=$(mktemp -d "$(cd "$2" && pwd)/version.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+# shellcheck source=SCRIPTDIR/scratch.sh
+. "$here/scratch.sh"
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
-
-fail() {
-  echo "$*" >&2
-  exit 1
-}
+scratch version
 
 # shellcheck source=SCRIPTDIR/../packaging/version_files.sh
 . "$source_dir/packaging/version_files.sh"
 
 pristine=$work/pristine
-mkdir "$pristine"
-tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$pristine" -xf -
+copy_sources "$pristine"
 old=$("$pristine/packaging/check_version.sh")
 old_re=${old//./\\.}
 # Versions above the current one, whatever it is.

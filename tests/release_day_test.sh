@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs the release day's git steps as releasing.md gives them, taken from the
+# page, in a maintainer's clone of a bare repository that stands for the
+# shared one: bringing main up to date, raising the version, committing it,
+# and tagging and pushing. The steps that build and test are left out: they
+# change nothing in git. Each case holds what the shared repository then has:
+# the version's commit and its tag, or, where a step refuses, nothing new.
+# Usage: tests/release_day_test.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/scratch.sh
+. "$here/scratch.sh"
+# shellcheck source=SCRIPTDIR/page_blocks.sh
+. "$here/page_blocks.sh"
+scratch release-day
+
+# git with no configuration of the machine's or the user's, and one name for
+# every commit.
+export HOME=$work GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=maintainer GIT_AUTHOR_EMAIL=maintainer@example.org
+export GIT_COMMITTER_NAME=maintainer GIT_COMMITTER_EMAIL=maintainer@example.org
+git config --global init.defaultBranch main
+
+# The day's git steps, each known by what it does, with its VERSION and
+# CHANGE given.
+version=$(cd "$source_dir" && packaging/check_version.sh)
+new=$((${version%%.*} + 1)).0.0
+declare -A steps
+n=$(page_blocks "$source_dir/doc/releasing.md" "The release day" "$work/day")
+for ((i = 1; i <= n; i++)); do
+  command=$(sed 's/^ *//' "$work/day/$i")
+  command=${command//VERSION/$new}
+  command=${command//CHANGE/Brings the day\'s steps.}
+  case $command in
+    "git switch main"*) steps[update]=$command ;;
+    packaging/new_version.sh*) steps[raise]=$command ;;
+    "git add "*"git commit"*) steps[commit]=$command ;;
+    "git tag "*"git push"*) steps[publish]=$command ;;
+  esac
+done
+for step in update raise commit publish; do
+  [ -n "${steps[$step]:-}" ] || fail "releasing.md's day gives no command to $step"
+done
+
+# The shared repository, with the sources as its one commit, and the clones
+# of the maintainer who releases and of another who pushes meanwhile.
+shared=$work/shared.git
+clone=$work/maintainer
+other=$work/other
+start() {
+  rm -rf "$shared" "$clone" "$other" "$work/sources"
+  copy_sources "$work/sources"
+  git init -q "$work/sources"
+  git -C "$work/sources" add -A
+  git -C "$work/sources" commit -q -m sources
+  git clone -q --bare "$work/sources" "$shared"
+  git clone -q "$shared" "$clone"
+  git clone -q "$shared" "$other"
+}
+# The shared main's refs, as the shared repository has them.
+shared_refs() { git -C "$shared" for-each-ref --format='%(refname) %(objectname)'; }
+# What may happen before a step: a commit of the maintainer's own, or one
+# that the other maintainer pushes.
+own_commit() { echo "an own change" >>"$clone/LICENSE" && git -C "$clone" commit -q -a -m "own change"; }
+shared_moves() {
+  echo "another's change" >>"$other/README.md" && git -C "$other" commit -q -a -m "another's change" &&
+    git -C "$other" push -q origin main
+}
+
+# Each case is NAME|BEFORE_UPDATE|BEFORE_PUBLISH|REFUSED_AT: what happens
+# before step 1 and before the push, and the step that must refuse, if any.
+cases=(
+  "the ordinary day|||"
+  "a shared main that moved before the day, taken by the update|shared_moves||"
+  "a main with a commit of its own|own_commit||update"
+  "a main parted from the shared one|own_commit && shared_moves||update"
+  "a shared main that moved before the push|shared_moves|shared_moves|publish"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r name before_update before_publish refused_at <<<"$case"
+  start
+  eval "${before_update:-:}"
+  for step in update raise commit publish; do
+    [ "$step" != publish ] || eval "${before_publish:-:}"
+    before=$(shared_refs)
+    status=0
+    (cd "$clone" && bash -e -c "${steps[$step]}") >"$work/out" 2>&1 || status=$?
+    if [ "$step" = "$refused_at" ]; then
+      [ $status != 0 ] || fail "$name: \"${steps[$step]}\" did not refuse: $(cat "$work/out")"
+      [ "$(shared_refs)" = "$before" ] ||
+        fail "$name: \"${steps[$step]}\" refused, and the shared repository changed: $(shared_refs)"
+      continue 2
+    fi
+    [ $status = 0 ] || fail "$name: \"${steps[$step]}\" failed: $(cat "$work/out")"
+  done
+  [ -z "$refused_at" ] || fail "$name: no step refused"
+  # The shared main is the version's commit, on what the shared main was, and
+  # the tag is on that commit.
+  head=$(git -C "$clone" rev-parse HEAD)
+  [ "$(git -C "$shared" rev-parse main)" = "$head" ] || fail "$name: the shared main is not the version's commit"
+  [ "$(git -C "$shared" rev-parse "v$new^{commit}")" = "$head" ] || fail "$name: the shared v$new is not on the version's commit"
+  [ "$(git -C "$shared" rev-parse main~1)" = "$(git -C "$other" rev-parse HEAD)" ] ||
+    fail "$name: the version's commit does not stand on the shared main"
+  git -C "$shared" show main:CMakeLists.txt | grep -q "^project(matrix VERSION ${new//./\\.} " ||
+    fail "$name: the version's commit does not carry $new"
+done
+echo "releasing.md's git steps: ${#cases[@]} days, the version's commit and tag pushed together or not at all"
