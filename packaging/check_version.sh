@@ -14,6 +14,8 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 export LC_ALL=C
 # shellcheck source=SCRIPTDIR/version_files.sh
 . packaging/version_files.sh
+# shellcheck source=SCRIPTDIR/needs.sh
+. packaging/needs.sh
 missing=$(needs dpkg-parsechangelog dpkg-dev dpkg dpkg) || {
   echo "packaging/check_version.sh: $missing" >&2
   exit 1

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by check_version.sh and new_version.sh: how the files that carry a
-# release's version write it, and what the two scripts need to read them.
+# release's version write it.
 
 # The endings of the released files' names the README gives after their
 # version, as extended regular expressions: the source archive, the Windows
@@ -19,16 +19,3 @@ released_name() {
 # project() give it: numbers joined by dots.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 version_numbers='[0-9]+(\.[0-9]+)*'
-
-# Prints which of the COMMANDs the files are read with is missing, and the
-# package it comes with, and fails; prints nothing where none is.
-# Usage: needs COMMAND PACKAGE [COMMAND PACKAGE ...]
-needs() {
-  while [ $# -ge 2 ]; do
-    command -v "$1" >/dev/null || {
-      echo "$1 is not installed: it comes with Debian's package $2 (apt-get install $2)"
-      return 1
-    }
-    shift 2
-  done
-}

@@ -30,9 +30,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 version=$3
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
+# shellcheck source=SCRIPTDIR/../packaging/needs.sh
+. "$source_dir/packaging/needs.sh"
 readme=$source_dir/README.md
 linux_page=$source_dir/packaging/linux-readme.txt
 gnu_path=$PATH:/usr/sbin:/sbin
+# What the pages' commands and their checks start beyond the build: busybox's
+# tools, the shells a page names a start-up file for, man, macOS's shasum,
+# and dpkg.
+missing=$(needs busybox busybox zsh zsh dash dash man man-db shasum perl dpkg dpkg dpkg-deb dpkg) ||
+  fail "page_commands: $missing"
 
 # ctest's status for a test that did not run (its SKIP_RETURN_CODE).
 skip() {
@@ -242,7 +249,6 @@ path_line_finds_matrix() {
     fail "$(basename "$page"): the PATH line goes in no start-up file named"
   while read -r file _ name; do
     how=${starts[$name]:-"$sh_start"}
-    command -v "${how%% *}" >/dev/null || fail "${how%% *} is not installed: the PATH line is not checked for $name"
     file=$home/${file#\~/}
     found=$(where_finds_matrix "$how") && fail "$name finds matrix at $found before the PATH line is added"
     printf '%s\n' "$line" >"$file"
@@ -363,6 +369,5 @@ run_pages() {
 }
 
 run_pages bash gnu
-command -v busybox >/dev/null || fail "busybox is not installed: the commands are not run with other tools than GNU's"
 run_pages dash busybox
 echo "every command the README's Installing part and the Linux page give runs as written, with GNU's tools and with busybox's"
