@@ -4,7 +4,8 @@
 # shared one: bringing main up to date, raising the version, committing it,
 # and tagging and pushing. The steps that build and test are left out: they
 # change nothing in git. Each case holds what the shared repository then has:
-# the version's commit and its tag, or, where a step refuses, nothing new.
+# where a step refuses, nothing new; after the page's way out of it and the
+# day again, or on a day with no refusal, the version's commit and its tag.
 # Usage: tests/release_day_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -66,35 +67,62 @@ shared_moves() {
     git -C "$other" push -q origin main
 }
 
-# Each case is NAME|BEFORE_UPDATE|BEFORE_PUBLISH|REFUSED_AT: what happens
-# before step 1 and before the push, and the step that must refuse, if any.
-cases=(
-  "the ordinary day|||"
-  "a shared main that moved before the day, taken by the update|shared_moves||"
-  "a main with a commit of its own|own_commit||update"
-  "a main parted from the shared one|own_commit && shared_moves||update"
-  "a shared main that moved before the push|shared_moves|shared_moves|publish"
-)
-for case in "${cases[@]}"; do
-  IFS='|' read -r name before_update before_publish refused_at <<<"$case"
-  start
-  eval "${before_update:-:}"
+# The page's way out of a refused step: the command of "When a step fails"
+# that begins with PREFIX, with its VERSION and WORK given.
+way_out() {
+  local command
+  command=$(page_section "$source_dir/doc/releasing.md" "When a step fails" | tr '\n' ' ' |
+    grep -o "\`$1[^\`]*\`" | head -n 1 | tr -d '`') || fail "releasing.md gives no way out that begins \"$1\""
+  command=${command//VERSION/$new}
+  printf '%s' "${command//WORK/own-work}"
+}
+
+# Runs the day's steps in the maintainer's clone, the push after PUSH_AFTER,
+# and prints the step that refused, if one did; a step that refuses leaves
+# the shared repository as it was.
+# Usage: day PUSH_AFTER
+day() {
+  local step before status
   for step in update raise commit publish; do
-    [ "$step" != publish ] || eval "${before_publish:-:}"
+    [ "$step" != publish ] || eval "$1"
     before=$(shared_refs)
     status=0
     (cd "$clone" && bash -e -c "${steps[$step]}") >"$work/out" 2>&1 || status=$?
-    if [ "$step" = "$refused_at" ]; then
-      [ $status != 0 ] || fail "$name: \"${steps[$step]}\" did not refuse: $(cat "$work/out")"
+    if [ $status != 0 ]; then
       [ "$(shared_refs)" = "$before" ] ||
-        fail "$name: \"${steps[$step]}\" refused, and the shared repository changed: $(shared_refs)"
-      continue 2
+        fail "\"${steps[$step]}\" refused, and the shared repository changed: $(shared_refs)"
+      echo "$step"
+      return
     fi
-    [ $status = 0 ] || fail "$name: \"${steps[$step]}\" failed: $(cat "$work/out")"
   done
-  [ -z "$refused_at" ] || fail "$name: no step refused"
+}
+
+# Each case is NAME|BEFORE_UPDATE|BEFORE_PUBLISH|REFUSED_AT|WAY_OUT: what
+# happens before step 1 and before the push, the step that must refuse, if
+# any, and how the page's way out of it begins. After the way out, the day
+# from step 1 must go through.
+cases=(
+  "the ordinary day||||"
+  "a shared main that moved before the day, taken by the update|shared_moves|||"
+  "a main with a commit of its own|own_commit||update|git branch "
+  "a main parted from the shared one|own_commit && shared_moves||update|git branch "
+  "a shared main that moved before the push|shared_moves|shared_moves|publish|git tag -d "
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r name before_update before_publish refused_at way_out_prefix <<<"$case"
+  start
+  eval "${before_update:-:}"
+  refused=$(day "${before_publish:-:}")
+  [ "$refused" = "$refused_at" ] ||
+    fail "$name: the day refused at ${refused:-no step}, not at ${refused_at:-none}: $(cat "$work/out")"
+  if [ -n "$refused" ]; then
+    command=$(way_out "$way_out_prefix")
+    (cd "$clone" && bash -e -c "$command") >"$work/out" 2>&1 || fail "$name: \"$command\" failed: $(cat "$work/out")"
+    refused=$(day :)
+    [ -z "$refused" ] || fail "$name: after \"$command\", \"${steps[$refused]}\" refused: $(cat "$work/out")"
+  fi
   # The shared main is the version's commit, on what the shared main was, and
-  # the tag is on that commit.
+  # the tag is on that commit; no commit of the maintainer's own went with it.
   head=$(git -C "$clone" rev-parse HEAD)
   [ "$(git -C "$shared" rev-parse main)" = "$head" ] || fail "$name: the shared main is not the version's commit"
   [ "$(git -C "$shared" rev-parse "v$new^{commit}")" = "$head" ] || fail "$name: the shared v$new is not on the version's commit"
@@ -103,4 +131,4 @@ for case in "${cases[@]}"; do
   git -C "$shared" show main:CMakeLists.txt | grep -q "^project(matrix VERSION ${new//./\\.} " ||
     fail "$name: the version's commit does not carry $new"
 done
-echo "releasing.md's git steps: ${#cases[@]} days, the version's commit and tag pushed together or not at all"
+echo "releasing.md's git steps: ${#cases[@]} days, the version's commit and tag pushed together or not at all, and the ways out of a refusal"
