@@ -13,11 +13,11 @@
 # As root, a page's command could change the machine the suite runs on
 # whatever the pages promise: an install for every user, a mistyped rm, a
 # kill. So the pages' commands never run with root's rights: as root the
-# whole test runs again as an id that no account or group has, with no
-# capability, on a copy of the sources that id owns, in a folder it can
-# reach. A command that writes outside what anyone may write, or signals
-# another's process, fails with the page's words. Where no other id can be
-# taken, the test is skipped.
+# whole test runs again as a fresh id of no account, sealed both ways
+# (scratch.sh). A command that writes outside what anyone may write, or
+# signals another's process, fails with the page's words; what it leaves
+# where anyone may write fails the test. Where no other id can be taken, the
+# test is skipped.
 #
 # It runs twice: under bash with this machine's tools, then under dash with
 # busybox's applets first on PATH, so that an option only GNU's tools know
@@ -41,60 +41,7 @@ gnu_path=$PATH:/usr/sbin:/sbin
 missing=$(needs busybox busybox zsh zsh dash dash man man-db shasum perl dpkg dpkg dpkg-deb dpkg) ||
   fail "page_commands: $missing"
 
-# ctest's status for a test that did not run (its SKIP_RETURN_CODE).
-skip() {
-  echo "page_commands skipped: $*; run the suite as a user who is not root to run the pages' commands" >&2
-  exit 77
-}
-
-# Runs COMMAND as ID, with no group, capability or way back to root.
-as_id() {
-  local id=$1
-  shift
-  setpriv --reuid="$id" --regid="$id" --clear-groups --inh-caps=-all --no-new-privs "$@"
-}
-
-# As root: the whole test runs again as an id that no account or group has,
-# so that it owns no file or process of the system and writes only where
-# anyone may. Its scratch is a copy of the sources that the id owns, in the
-# first of the build folder and the usual temporary folders that the id can
-# reach and start a program in: the checkout may sit in a home of mode 700,
-# and a temporary folder may be mounted noexec.
-run_as_no_account() {
-  local id folder base tmp status
-  command -v setpriv >/dev/null ||
-    skip "as root, setpriv (util-linux) is needed to run them as another id"
-  for ((id = 65533; id > 1000; id--)); do
-    getent passwd "$id" >/dev/null || getent group "$id" >/dev/null || break
-  done
-  as_id "$id" true 2>/dev/null ||
-    skip "as root, no other id can be taken here (setpriv)"
-  base=""
-  for folder in "$work_dir" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
-    base=$(mktemp -d "$folder/page-commands.XXXXXX" 2>/dev/null) || continue
-    chmod 711 "$base"
-    mkdir "$base/work"
-    chown "$id:$id" "$base/work"
-    # shellcheck disable=SC2016 # expanded by the id's shell
-    as_id "$id" sh -c 'cd "$1" && printf "#!/bin/sh\n" >probe && chmod +x probe && ./probe && rm probe' \
-      sh "$base/work" 2>/dev/null && break
-    rm -rf "$base"
-    base=""
-  done
-  [ -n "$base" ] || skip "as root, no folder is found where id $id can start a program"
-  trap 'rm -rf "$base"' EXIT
-  copy_sources "$base/sources"
-  chown -R "$id:$id" "$base/sources"
-  tmp=${TMPDIR:-/tmp}
-  as_id "$id" test -w "$tmp" -a -x "$tmp" || tmp=$base/work
-  echo "as root: the pages' commands run as id $id, in $base"
-  status=0
-  as_id "$id" env HOME="$base/work" TMPDIR="$tmp" \
-    bash "$base/sources/tests/page_commands_test.sh" "$base/sources" "$base/work" "$version" || status=$?
-  exit $status
-}
-
-[ "$(id -u)" != 0 ] || run_as_no_account
+[ "$(id -u)" != 0 ] || again_as_fresh_id tests/page_commands_test.sh "$version"
 scratch page-commands
 
 # --- The pages' commands, each known by what it does.

@@ -13,12 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/scratch.sh"
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
+# As root, the page's commands run as a fresh id of no account (scratch.sh).
+[ "$(id -u)" != 0 ] || again_as_fresh_id tests/release_day_test.sh
 scratch release-day
-
-# git with no configuration of the machine's or the user's, and one name for
-# every commit.
-export HOME=$work GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=maintainer GIT_AUTHOR_EMAIL=maintainer@example.org
-export GIT_COMMITTER_NAME=maintainer GIT_COMMITTER_EMAIL=maintainer@example.org
+export HOME=$work
 git config --global init.defaultBranch main
 
 # The day's git steps, each known by what it does, with its VERSION and

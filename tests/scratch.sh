@@ -5,6 +5,7 @@
 source_dir=$(cd "$1" && pwd)
 mkdir -p "$2"
 work_dir=$(cd "$2" && pwd -P)
+test_name=$(basename "$0" _test.sh)
 export LC_ALL=C
 
 fail() {
@@ -12,14 +13,162 @@ fail() {
   exit 1
 }
 
-# Makes work, a folder NAME.XXXXXX of its own under WORK_DIR, removed on exit.
+# Nothing of a calling git's: none of git's own variables, which a hook or a
+# worktree sets to another repository, reaches a git the test starts.
+for name in $(compgen -e); do
+  [[ $name != GIT_* ]] || unset "$name"
+done
+
+# Makes work, a folder NAME.XXXXXX of its own under WORK_DIR, removed on exit,
+# and gives git a configuration there: empty, as no system's or user's is
+# read or written, and one name for every commit.
 scratch() {
   work=$(mktemp -d "$work_dir/$1.XXXXXX")
   trap 'rm -rf "$work"' EXIT
+  export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=$work/gitconfig
+  : >"$GIT_CONFIG_GLOBAL"
+  export GIT_AUTHOR_NAME=maintainer GIT_AUTHOR_EMAIL=maintainer@example.org
+  export GIT_COMMITTER_NAME=maintainer GIT_COMMITTER_EMAIL=maintainer@example.org
 }
 
 # Copies the sources, without what a build or git made, into DEST.
 copy_sources() {
   mkdir -p "$1"
   tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$1" -xf -
+}
+
+# --- As root: the test again as a fresh id, sealed both ways.
+#
+# A page's command run as root could change the machine whatever the page
+# promises, so as root a test that runs them runs again as an id that no
+# account, group or process has, taken at random for this run alone, with no
+# capability. It starts with a clean environment and no descriptor above 2,
+# on a copy of what git tracks or anyone may read, in folders only that id
+# may enter. Afterwards every process of the id is killed, and a file of it
+# left where anyone may write fails the test, naming it, and is removed.
+
+# Where anyone may write, and so where an id could leave something behind.
+shared_folders=(/tmp /var/tmp /dev/shm /run/lock)
+
+# ctest's status for a test that did not run (its SKIP_RETURN_CODE), saying
+# why on the line CI looks for.
+skip_as_root() {
+  echo "$test_name skipped: $*; run the suite as a user who is not root to run the pages' commands" >&2
+  exit 77
+}
+
+# Runs COMMAND as ID, with no group, capability or way back to root, no
+# descriptor above 2 and only the environment given.
+# Usage: as_id ID NAME=VALUE... -- COMMAND...
+as_id() (
+  local id=$1 fd
+  shift
+  local environment=()
+  while [ "$1" != -- ]; do
+    environment+=("$1")
+    shift
+  done
+  shift
+  for fd in /proc/"$BASHPID"/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -le 2 ] || eval "exec $fd>&-"
+  done
+  exec setpriv --reuid="$id" --regid="$id" --clear-groups --inh-caps=-all --no-new-privs \
+    env -i "${environment[@]}" "$@"
+)
+
+# Prints the processes that run as ID, one a line, but the dead ones that
+# wait for a parent to reap them: where init reaps nothing, they stay.
+processes_of() {
+  local files
+  files=$(grep -l -E "^Uid:([[:space:]]+[0-9]+)*[[:space:]]+$1([[:space:]]|$)" /proc/[0-9]*/status 2>/dev/null) ||
+    return 0
+  xargs -r grep -L -E '^State:[[:space:]]+Z' <<<"$files" 2>/dev/null || true
+}
+
+# Prints an id between 2^30 and 2^31 that no account or group has, no process
+# runs as and no file of the shared folders belongs to.
+fresh_id() {
+  local id
+  while :; do
+    id=$((1073741824 + SRANDOM % 1073741824))
+    ! getent passwd "$id" >/dev/null && ! getent group "$id" >/dev/null &&
+      [ -z "$(processes_of "$id")" ] &&
+      [ -z "$(find "${shared_folders[@]}" -xdev -uid "$id" -print -quit 2>/dev/null)" ] && break
+  done
+  echo "$id"
+}
+
+# Copies into DEST what git tracks of the sources and what anyone may read
+# there, as owned by ID, in a folder only ID may enter.
+sealed_copy() {
+  local dest=$1 id=$2
+  mkdir -m 700 "$dest"
+  {
+    git -C "$source_dir" ls-files -z 2>/dev/null || true
+    (cd "$source_dir" && find . -mindepth 1 \( -path ./build -o -path ./dist -o -path ./.git -o \
+      \( -type d ! -perm -o=x \) \) -prune -o \( -type f -o -type l \) -perm -o=r -printf '%P\0')
+  } | sort -z -u | tar -C "$source_dir" --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null |
+    tar -C "$dest" -xf -
+  chown -R "$id:$id" "$dest"
+}
+
+# Kills every process of ID, and fails naming each file of ID left in a
+# folder anyone may write, or in WORK_DIR outside the scratch BASE, which it
+# removes.
+# Usage: clean_up_after ID BASE
+clean_up_after() {
+  local id=$1 base=$2 left rounds=0
+  while [ -n "$(processes_of "$id")" ] && [ $rounds -lt 100 ]; do
+    as_id "$id" -- bash -c 'kill -KILL -1' 2>/dev/null || true
+    rounds=$((rounds + 1))
+  done
+  [ -z "$(processes_of "$id")" ] || fail "$test_name: processes of id $id outlive every kill: $(processes_of "$id")"
+  left=$(find "${shared_folders[@]}" "$work_dir" -xdev -path "$base" -prune -o -uid "$id" -print 2>/dev/null)
+  rm -rf "$base"
+  [ -z "$left" ] || {
+    xargs -d '\n' rm -rf -- <<<"$left"
+    fail "$test_name: as id $id, it left behind: $(tr '\n' ' ' <<<"$left")"
+  }
+}
+
+# As root, runs the test SCRIPT (a path under tests/) again as a fresh id,
+# with SOURCE_DIR and WORK_DIR its copy and its own folder and the ARGS
+# after them; exits with its status. Its scratch is in the first of the build
+# folder and the usual temporary folders that the id can reach and start a
+# program in: the checkout may sit in a home of mode 700, and a temporary
+# folder may be mounted noexec. Where no other id can be taken, the test is
+# skipped.
+# Usage: again_as_fresh_id SCRIPT [ARGS...]
+again_as_fresh_id() {
+  local script=$1 id folder base status
+  shift
+  command -v setpriv >/dev/null ||
+    skip_as_root "as root, setpriv (util-linux) is needed to run them as another id"
+  id=$(fresh_id)
+  as_id "$id" -- true 2>/dev/null || skip_as_root "as root, no other id can be taken here (setpriv)"
+  base=""
+  for folder in "$work_dir" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
+    base=$(mktemp -d "$folder/$test_name.XXXXXX" 2>/dev/null) || continue
+    chmod 711 "$base"
+    mkdir -m 700 "$base/work"
+    chown "$id:$id" "$base/work"
+    # shellcheck disable=SC2016 # expanded by the id's shell
+    as_id "$id" -- sh -c 'cd "$1" && printf "#!/bin/sh\n" >probe && chmod +x probe && ./probe && rm probe' \
+      sh "$base/work" 2>/dev/null && break
+    rm -rf "$base"
+    base=""
+  done
+  [ -n "$base" ] || skip_as_root "as root, no folder is found where id $id can start a program"
+  trap 'clean_up_after "$id" "$base"' EXIT
+  sealed_copy "$base/sources" "$id"
+  mkdir -m 700 "$base/work/tmp"
+  chown "$id:$id" "$base/work/tmp"
+  echo "as root: the pages' commands run as id $id, in $base"
+  status=0
+  as_id "$id" HOME="$base/work" TMPDIR="$base/work/tmp" PATH="$PATH" LC_ALL=C -- \
+    bash "$base/sources/$script" "$base/sources" "$base/work" "$@" || status=$?
+  trap - EXIT
+  clean_up_after "$id" "$base"
+  exit $status
 }
