@@ -94,14 +94,25 @@ block() {
   printf '%s' "${blocks[$1.$2]}"
 }
 
-# A command given in the README's text, where no test runs it, belongs in a block.
+# A command given in the README's text, where no test runs it, belongs in a
+# block: a backquoted span of the Installing part whose first word is sudo, a
+# program the shell finds or a script of the tree fails, unless a block of
+# the part holds it, or it stands here with the reason it is not for running.
+# shellcheck disable=SC2016 # the page's words, expanded by no shell here
+declare -A not_for_running=(
+  ['echo "$PATH"']="it shows the user's own PATH, which is every machine's own"
+  ['uname -m']="it names the machines as the archives' names do, and installs nothing"
+  ['packaging/make_deb.sh BUILD_FOLDER OUTPUT_FOLDER']="a usage form, whose capitals stand for folders: a block runs the script"
+)
 # shellcheck disable=SC2016 # backquotes, the page's own, not a command
-while read -r span; do
-  case ${span%% *} in
-    cmake | man | rm | xargs | tr | dpkg | tar | mkdir | cp | install | sha256sum | shasum | export | grep | Get-FileHash)
-      fail "README, Installing: \`$span\` is a command in the text; give it in a block, which the suite runs" ;;
-  esac
-done < <(page_section "$readme" Installing | grep -o '`[^`]*`' | tr -d '`')
+while IFS= read -r span; do
+  first=${span%% *}
+  if [ "$first" = sudo ] || [ -n "$(command -v -- "$first")" ] ||
+    { [[ $first == */* ]] && [ -f "$source_dir/$first" ]; }; then
+    grep -q -F -- "$span" "$work/blocks/readme/Installing"/* || [ -n "${not_for_running[$span]:-}" ] ||
+      fail "README, Installing: \`$span\` is a command in the text; give it in a block, which the suite runs"
+  fi
+done < <(page_section "$readme" Installing | tr '\n' ' ' | grep -o '`[^`]*`' | tr -d '`')
 
 # --- The scratch machine.
 

@@ -188,41 +188,38 @@ TEST_P(StreamFailureTest, EndsWithTheReportAndNoSuccess) {
   EXPECT_EQ(run.streams.taken > 0, GetParam().reads);
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, StreamFailureTest,
-                         ::testing::Values(
-                             // Output that cannot be written out at the end is no success.
-                             StreamFailure{"FileFillsUpAtTheEnd", "1\n1\n\n5\n\n",
-                                           [](MemoryStreams& s) {
-                                             s.write_room = 10;
-                                             s.write_error = IoError{101};
-                                           },
-                                           "Zadej poce", "Disk full", true},
-                             // Nor is output whose file reports the failure only when closed.
-                             StreamFailure{
-                                 "FileFailsWhenClosed", "1\n1\n\n5\n\n",
-                                 [](MemoryStreams& s) {
-                                   s.close_error = IoError{EIO, true};
-                                 },
-                                 kPrompts + kInstruction + "\r\n  5 \r\n\r\n" + Results(5, 1),
-                                 "I/O error 5", true},
-                             // A terminal writes every statement out, so the first prompt fails.
-                             StreamFailure{"TerminalFailsAtTheFirstPrompt", "1\n1\n\n5\n\n",
-                                           [](MemoryStreams& s) {
-                                             s.kind = OutputKind::kInteractive;
-                                             s.write_room = 0;
-                                             s.write_error = IoError{EIO, true};
-                                           },
-                                           "", "I/O error 5", false},
-                             StreamFailure{"UnusableOutput", "1\n1\n\n5\n\n",
-                                           [](MemoryStreams& s) { s.query_error = IoError{105}; },
-                                           "", "I/O error 105", false},
-                             // What was written before a failed read still goes out.
-                             StreamFailure{"FailedRead", "",
-                                           [](MemoryStreams& s) {
-                                             s.read_error = IoError{EISDIR, true};
-                                           },
-                                           "Zadej pocet radku:", "I/O error 21", false}),
-                         [](const auto& info) { return info.param.name; });
+// How the streams fail, each case's.
+void FillUpAtTheEnd(MemoryStreams& s) {
+  s.write_room = 10;
+  s.write_error = IoError{101};
+}
+void FailWhenClosed(MemoryStreams& s) { s.close_error = IoError{EIO, true}; }
+void FailAtTheFirstPromptOfATerminal(MemoryStreams& s) {
+  s.kind = OutputKind::kInteractive;
+  s.write_room = 0;
+  s.write_error = IoError{EIO, true};
+}
+void RefuseTheQuery(MemoryStreams& s) { s.query_error = IoError{105}; }
+void FailTheRead(MemoryStreams& s) { s.read_error = IoError{EISDIR, true}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamFailureTest,
+    ::testing::Values(
+        // Output that cannot be written out at the end is no success.
+        StreamFailure{"FileFillsUpAtTheEnd", "1\n1\n\n5\n\n", FillUpAtTheEnd, "Zadej poce",
+                      "Disk full", true},
+        // Nor is output whose file reports the failure only when closed.
+        StreamFailure{"FileFailsWhenClosed", "1\n1\n\n5\n\n", FailWhenClosed,
+                      kPrompts + kInstruction + "\r\n  5 \r\n\r\n" + Results(5, 1), "I/O error 5",
+                      true},
+        // A terminal writes every statement out, so the first prompt fails.
+        StreamFailure{"TerminalFailsAtTheFirstPrompt", "1\n1\n\n5\n\n",
+                      FailAtTheFirstPromptOfATerminal, "", "I/O error 5", false},
+        StreamFailure{"UnusableOutput", "1\n1\n\n5\n\n", RefuseTheQuery, "", "I/O error 105",
+                      false},
+        // What was written before a failed read still goes out.
+        StreamFailure{"FailedRead", "", FailTheRead, "Zadej pocet radku:", "I/O error 21", false}),
+    [](const auto& info) { return info.param.name; });
 
 std::string Location(const std::string& report) {
   return report.substr(report.find(" at ") + 4, 8);
