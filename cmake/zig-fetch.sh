@@ -80,8 +80,9 @@ if [ -e "$home" ]; then
   run rm -rf "$home"
 fi
 
-# npm keeps its cache, its logs and its update check in the fetch's own
-# folder, which goes with it, and writes nothing in the user's home.
+# npm keeps its cache and its logs in the fetch's own folder, which goes
+# with it, checks for no update of itself, and writes nothing in the user's
+# home.
 export npm_config_cache=$download/npm npm_config_update_notifier=false
 mkdir "$download" 9<&-
 run sh -c 'cd "$1" && exec npm pack --silent "$2" >/dev/null' npm-pack "$download" "$package@$version" ||
