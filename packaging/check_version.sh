@@ -3,11 +3,13 @@
 # is written agree: project() in CMakeLists.txt, the top entry of
 # packaging/changelog and the released file names the README gives; that
 # every entry is in the form of Debian's changelogs, as dpkg-parsechangelog
-# reads them, the top one dated on a day that exists, with its weekday; and
-# that it is numbered above, and dated after, the entry below it. The release
-# is named and dated by them, and lintian and the README's download check
-# would refuse it only after every build. Prints the version. Where they
-# disagree, names the file and line, what it holds and what to do, and exits 1.
+# reads them; that the top one is three numbers, dated on a day that exists,
+# with its weekday, and not after now, with no line wider than 80 columns;
+# and that it is numbered above, and dated after, the entry below it. The
+# release is named and dated by them, and lintian, the README's download
+# check and the archives' dates would refuse it only after every build.
+# Prints the version. Where they disagree, names the file and line, what it
+# holds and what to do, and exits 1.
 # Usage: packaging/check_version.sh
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
@@ -26,7 +28,7 @@ missing=$(needs dpkg-parsechangelog dpkg-dev dpkg dpkg) || {
 # Usage: refuse FILE LINE WHAT_IT_HOLDS WHAT_TO_DO
 refuse() {
   printf '%s%s: %s\n  %s\n' "$1" "${2:+ line $2}" "$3" "$4" >&2
-  printf '  Or undo the edits and run packaging/new_version.sh VERSION CHANGE, which raises all three\n' >&2
+  printf '  Or undo the edits and run packaging/new_version.sh VERSION CHANGE..., which raises all three\n' >&2
   printf '  together: git checkout HEAD -- CMakeLists.txt packaging/changelog README.md undoes edits\n' >&2
   printf '  not committed yet, git revert COMMIT those of a commit.\n' >&2
   exit 1
@@ -38,9 +40,14 @@ version=$(sed -n 's/^project(matrix VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
   exit 1
 }
 
+[ -f packaging/changelog ] ||
+  refuse packaging/changelog "" "it is missing: the release is named and dated by its top entry." \
+    "Restore it, git checkout HEAD -- packaging/changelog, and raise the version from there."
+
 # The form of every entry, the top one too, as Debian's parser reads it: its
 # first warning, at its line, with the line it quotes, once. The advice gives
-# the form with the distribution and urgency of the entry at fault.
+# the form with the top entry's own fields as the parser reads them, and
+# names the ones it cannot read.
 fault=$({ dpkg-parsechangelog -l packaging/changelog --all -S Version 2>&1 >/dev/null || true; } |
   sed 's/^dpkg-parsechangelog: [a-z]*: *//' |
   awk '/\(l[0-9]+\): / { print; if (getline > 0 && sub(/^LINE: /, "")) print; exit }')
@@ -49,21 +56,33 @@ if [ -n "$fault" ]; then
   quoted=$(sed -n 2p <<<"$fault")
   at=$(sed -n 's/^.*(l\([0-9]*\)): .*/\1/p' <<<"$first")
   [ "$at" -gt 0 ] || at=""
-  # The heading of the entry that holds that line, and how many stand above it.
-  read -r above heading <<<"$(awk -v at="${at:-1}" 'NR <= at && /^[^ \t]/ { n++; h = $0 }
-    END { print (n > 0 ? n - 1 : 0), h }' packaging/changelog)"
-  entry_version=$(sed -n -E 's/^[^ ]+ +\(?([^ ();]+).*/\1/p' <<<"$heading")
-  distribution=$(sed -n -E 's/^[^ ]+ +\(?[^ ();]+\)? *([^;]*[^ ;]) *;.*/\1/p' <<<"$heading")
-  urgency=$(sed -n -E 's/.*; *urgency=([^ ,]+).*/\1/p' <<<"$heading")
-  if [ "$above" = 0 ]; then entry="the top entry"; else entry="the entry of ${entry_version:-VERSION}, below the top one"; fi
-  refuse packaging/changelog "$at" "in $entry, dpkg-parsechangelog warns: ${first#*): }${quoted:+: \"$quoted\"}." \
-    "Write it in the form of Debian's changelogs: the heading \"matrix (${entry_version:-VERSION}) ${distribution:-unstable}; urgency=${urgency:-medium}\", the changes indented by two spaces, and the trailer \" -- NAME <EMAIL>  DATE\", two spaces before the date as date -R -u writes it."
+  # FIELD of the top entry as the parser reads it, or PLACEHOLDER where it reads none.
+  top_field() {
+    local value
+    value=$(dpkg-parsechangelog -l packaging/changelog -S "$1" 2>/dev/null) || true
+    [[ -n $value && $value != unknown ]] || value=$2
+    printf '%s' "$value"
+  }
+  refuse packaging/changelog "$at" "dpkg-parsechangelog warns: ${first#*): }${quoted:+: \"$quoted\"}." \
+    "Write it in the form of Debian's changelogs: the heading \"matrix ($(top_field Version VERSION)) $(top_field Distribution DISTRIBUTION); urgency=$(top_field Urgency URGENCY)\", the changes indented by two spaces, and the trailer \" -- NAME <EMAIL>  DATE\", two spaces before the date as date -R -u writes it."
 fi
 
-# What that parser leaves to lintian, after the build: the top entry's date
-# must be a time of a day that exists, with that day's own weekday.
+# A release's version is three numbers, as project() takes it.
 field() { dpkg-parsechangelog -l packaging/changelog "$@"; }
 top=$(field -S Version)
+if ! [[ $top =~ ^$three_numbers$ ]]; then
+  case $top in
+    *:*) what="has an epoch, ${top%%:*}:" ;;
+    *-*) what="has a Debian revision, -${top##*-}" ;;
+    *) what="is not three numbers" ;;
+  esac
+  refuse packaging/changelog 1 "its top entry is version $top, which $what: a release's version is three numbers joined by dots, as project() in CMakeLists.txt takes it." \
+    "Give the top entry, project() and the README's file names one version of three numbers, as 1.2.3."
+fi
+
+# What that parser leaves to lintian and to the archives, after the build:
+# the top entry's date must be a time of a day that exists, not after now,
+# with that day's own weekday, and its lines at most 80 columns wide.
 date=$(field -S Date)
 line=$(awk 'NR > 1 && /^ -- / { print NR; exit }' packaging/changelog)
 weekday=""
@@ -72,11 +91,19 @@ time=$date
 timestamp=$(date -u -d "$time" +%s 2>/dev/null) ||
   refuse packaging/changelog "$line" "the top entry is dated $date, which is no time of any day." \
     "Date it now, as date -R -u writes the date."
+now=$(date +%s)
+[ "$timestamp" -le "$now" ] ||
+  refuse packaging/changelog "$line" "the top entry is dated $date, after now, $(date -u -R -d "@$now"): the archives' files would be dated in the future." \
+    "Date it now, as date -R -u writes the date."
 read -r day month year _ <<<"$time"
 read -r own_weekday own_weekday_name <<<"$(date -u -d "$day $month $year" '+%a %A')"
 [ "$weekday" = "$own_weekday" ] ||
   refuse packaging/changelog "$line" "the top entry is dated $date, and $day $month $year is a $own_weekday_name." \
     "Give it its weekday, $own_weekday, or date it now, as date -R -u writes the date."
+wide=$(head -n "$line" packaging/changelog | LC_ALL=C.UTF-8 awk 'length($0) > 80 { print NR; exit }')
+[ -z "$wide" ] ||
+  refuse packaging/changelog "$wide" "a line of the top entry is wider than 80 columns, which lintian refuses: \"$(sed -n "${wide}p" packaging/changelog)\"." \
+    "Wrap it within 80 columns, the next line indented by four spaces."
 
 if [ "$top" != "$version" ]; then
   if dpkg --compare-versions "$top" lt "$version"; then

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Raises the version to VERSION everywhere a release carries it: project() in
-# CMakeLists.txt, a new entry at the top of packaging/changelog with CHANGE as
-# its line, the maintainer of the entry below and the date now, and the
-# released file names the README gives. Refuses, changing nothing, a VERSION
-# that is not three numbers joined by dots or not above the current one (as
-# dpkg orders versions), an empty CHANGE or one of several lines, a checkout
+# CMakeLists.txt, a new entry at the top of packaging/changelog with each
+# CHANGE an item of it, the maintainer of the entry below and the date now,
+# and the released file names the README gives. Refuses, changing nothing, a
+# VERSION that is not three numbers joined by dots or not above the current
+# one (as dpkg orders versions), an empty CHANGE or one of several lines, a checkout
 # with uncommitted changes, which its edits would mix with, and a tree that
 # packaging/check_version.sh refuses as it stands. Works on the tree it lies
 # in, from any folder and through a symbolic link.
-# Usage: packaging/new_version.sh VERSION CHANGE
+# Usage: packaging/new_version.sh VERSION CHANGE...
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 export LC_ALL=C
@@ -21,17 +21,29 @@ refuse() {
   echo "packaging/new_version.sh: $*; nothing was changed" >&2
   exit 1
 }
-[ $# -eq 2 ] || {
-  echo "usage: packaging/new_version.sh VERSION CHANGE" >&2
+[ $# -ge 2 ] || {
+  echo "usage: packaging/new_version.sh VERSION CHANGE..." >&2
   exit 2
 }
 new=$1
-change=$2
-number='(0|[1-9][0-9]*)'
-[[ $new =~ ^$number\.$number\.$number$ ]] ||
+shift
+items=("$@")
+if ! [[ $new =~ ^$three_numbers$ ]]; then
+  [[ ! $new =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+    refuse "\"$new\" has a number with a leading zero: write each of its three numbers without one, as 1.0.2"
   refuse "\"$new\" is not a version of three numbers joined by dots, as 1.2.3"
-[[ $change =~ [^[:space:]] ]] || refuse "the change is empty: say in a line what the release brings"
-[[ $change != *$'\n'* ]] || refuse "the change is of several lines: give it as one, which is wrapped"
+fi
+for ((i = 0; i < ${#items[@]}; i++)); do
+  # Which change, where there are several.
+  which=""
+  [ ${#items[@]} = 1 ] || which=" $((i + 1)) of ${#items[@]}"
+  [[ ${items[i]} =~ [^[:space:]] ]] || refuse "the change$which is empty: say in a line what the release brings"
+  [[ ${items[i]} != *$'\n'* ]] || refuse "the change$which is of several lines: give it as one, which is wrapped"
+  read -r -a words <<<"${items[i]}"
+  for word in "${words[@]}"; do
+    [ ${#word} -le 76 ] || refuse "the change$which holds a word wider than 76 columns, which no line of 80 can wrap: $word"
+  done
+done
 
 missing=$(needs dpkg-parsechangelog dpkg-dev dpkg dpkg) || refuse "$missing"
 if [ -e .git ]; then
@@ -60,8 +72,8 @@ sed -E "s/matrix-$old_pattern($archive_ending)/matrix-$new\\1/g; s/matrix_$old_p
   README.md >README.md.new
 {
   printf 'matrix (%s) %s; urgency=%s\n\n' "$new" "$(field Distribution)" "$(field Urgency)"
-  # The change as an item, its words wrapped within 76 columns.
-  printf '%s\n' "$change" | awk '
+  # Each change as an item, its words wrapped within 76 columns.
+  printf '%s\n' "${items[@]}" | awk '
     {
       line = "  *"
       for (i = 1; i <= NF; i++) {

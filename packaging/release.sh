@@ -49,7 +49,8 @@ if [ -e .git ]; then
   tar -xzf "$work/$source" -C "$work"
   # Everything else comes from the archive, by the archive's own scripts, as
   # in sources unpacked anywhere: no git command there may find this checkout.
-  GIT_CEILING_DIRECTORIES=$work "$work/matrix-$version/packaging/release.sh" "$@"
+  # That run leaves the listing to this one, which adds the source archive.
+  GIT_CEILING_DIRECTORIES=$work MATRIX_RELEASE_LISTED_HERE=no "$work/matrix-$version/packaging/release.sh" "$@"
   rm -rf dist
   mkdir dist
   cp "$work/$source" dist/
@@ -105,5 +106,7 @@ fi
 packaging/checksums.sh dist
 # The README's commands that check a download, on each file of the release.
 if [ $checks = yes ]; then tests/download_check_test.sh dist "$version"; fi
-echo "== dist/"
-(cd dist && ls -l)
+if [ "${MATRIX_RELEASE_LISTED_HERE:-yes}" = yes ]; then
+  echo "== dist/"
+  (cd dist && ls -l)
+fi

@@ -19,3 +19,10 @@ released_name() {
 # project() give it: numbers joined by dots.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 version_numbers='[0-9]+(\.[0-9]+)*'
+
+# The extended regular expression of a release's version: three numbers
+# joined by dots, none with a leading zero.
+# shellcheck disable=SC2034 # read by the scripts that source this file
+version_number='(0|[1-9][0-9]*)'
+# shellcheck disable=SC2034
+three_numbers="$version_number\\.$version_number\\.$version_number"

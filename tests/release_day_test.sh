@@ -20,7 +20,7 @@ export HOME=$work
 git config --global init.defaultBranch main
 
 # The day's git steps, each known by what it does, with its VERSION and
-# CHANGE given.
+# CHANGE given; a git command of the day that is none of them fails.
 version=$(cd "$source_dir" && packaging/check_version.sh)
 new=$((${version%%.*} + 1)).0.0
 declare -A steps
@@ -34,6 +34,7 @@ for ((i = 1; i <= n; i++)); do
     packaging/new_version.sh*) steps[raise]=$command ;;
     "git add "*"git commit"*) steps[commit]=$command ;;
     "git tag "*"git push"*) steps[publish]=$command ;;
+    git*) fail "releasing.md's day runs \"$command\", which is none of the git steps this test knows" ;;
   esac
 done
 for step in update raise commit publish; do
@@ -65,15 +66,13 @@ shared_moves() {
     git -C "$other" push -q origin main
 }
 
-# The page's way out of a refused step: the command of "When a step fails"
-# that begins with PREFIX, with its VERSION and WORK given.
-way_out() {
-  local command
-  command=$(page_section "$source_dir/doc/releasing.md" "When a step fails" | tr '\n' ' ' |
-    grep -o "\`$1[^\`]*\`" | head -n 1 | tr -d '`') || fail "releasing.md gives no way out that begins \"$1\""
-  command=${command//VERSION/$new}
-  printf '%s' "${command//WORK/own-work}"
-}
+# The page's one way back from a failed step: the one command of "When a
+# step fails", with its VERSION and WORK given.
+n=$(page_blocks "$source_dir/doc/releasing.md" "When a step fails" "$work/way-back")
+[ "$n" = 1 ] || fail "releasing.md gives $n commands for the way back from a failed step, not one"
+way_back=$(sed 's/^ *//' "$work/way-back/1")
+way_back=${way_back//VERSION/$new}
+way_back=${way_back//WORK/own-work}
 
 # Runs the day's steps in the maintainer's clone, the push after PUSH_AFTER,
 # and prints the step that refused, if one did; a step that refuses leaves
@@ -95,30 +94,33 @@ day() {
   done
 }
 
-# Each case is NAME|BEFORE_UPDATE|BEFORE_PUBLISH|REFUSED_AT|WAY_OUT: what
-# happens before step 1 and before the push, the step that must refuse, if
-# any, and how the page's way out of it begins. After the way out, the day
-# from step 1 must go through.
+# Each case is NAME|BEFORE_UPDATE|BEFORE_PUBLISH|REFUSED_AT: what happens
+# before step 1 and before the push, and the step that must refuse, if any.
+# After the way back, the day from step 1 must go through, and a commit of
+# the maintainer's own stays on the branch the way back made.
 cases=(
-  "the ordinary day||||"
-  "a shared main that moved before the day, taken by the update|shared_moves|||"
-  "a main with a commit of its own|own_commit||update|git branch "
-  "a main parted from the shared one|own_commit && shared_moves||update|git branch "
-  "a shared main that moved before the push|shared_moves|shared_moves|publish|git tag -d "
+  "the ordinary day|||"
+  "a shared main that moved before the day, taken by the update|shared_moves||"
+  "a main with a commit of its own|own_commit||update"
+  "a main parted from the shared one|own_commit && shared_moves||update"
+  "a shared main that moved before the push|shared_moves|shared_moves|publish"
+  "a fix committed on the day, and a shared main that moved before the push||own_commit && shared_moves|publish"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r name before_update before_publish refused_at way_out_prefix <<<"$case"
+  IFS='|' read -r name before_update before_publish refused_at <<<"$case"
   start
   eval "${before_update:-:}"
   refused=$(day "${before_publish:-:}")
   [ "$refused" = "$refused_at" ] ||
     fail "$name: the day refused at ${refused:-no step}, not at ${refused_at:-none}: $(cat "$work/out")"
   if [ -n "$refused" ]; then
-    command=$(way_out "$way_out_prefix")
-    (cd "$clone" && bash -e -c "$command") >"$work/out" 2>&1 || fail "$name: \"$command\" failed: $(cat "$work/out")"
+    (cd "$clone" && bash -e -c "$way_back") >"$work/out" 2>&1 || fail "$name: \"$way_back\" failed: $(cat "$work/out")"
     refused=$(day :)
-    [ -z "$refused" ] || fail "$name: after \"$command\", \"${steps[$refused]}\" refused: $(cat "$work/out")"
+    [ -z "$refused" ] || fail "$name: after \"$way_back\", \"${steps[$refused]}\" refused: $(cat "$work/out")"
   fi
+  [[ "$before_update $before_publish" != *own_commit* ]] ||
+    git -C "$clone" log --format=%s own-work | grep -q -x "own change" ||
+    fail "$name: after \"$way_back\" and the day, the maintainer's own commit is on no branch"
   # The shared main is the version's commit, on what the shared main was, and
   # the tag is on that commit; no commit of the maintainer's own went with it.
   head=$(git -C "$clone" rev-parse HEAD)
@@ -129,4 +131,4 @@ for case in "${cases[@]}"; do
   git -C "$shared" show main:CMakeLists.txt | grep -q "^project(matrix VERSION ${new//./\\.} " ||
     fail "$name: the version's commit does not carry $new"
 done
-echo "releasing.md's git steps: ${#cases[@]} days, the version's commit and tag pushed together or not at all, and the ways out of a refusal"
+echo "releasing.md's git steps: ${#cases[@]} days, the version's commit and tag pushed together or not at all, and the one way back from a refusal"

@@ -53,13 +53,14 @@ as_before() {
 }
 
 # --- Raising the version: one call changes every file that carries it, run
-# through a symbolic link from another folder. The change names both
-# versions, as a change may.
+# through a symbolic link from another folder. The first change names both
+# versions, as a change may; the second is an item of its own.
 fresh
 change="Brings $new after $old: shows the largest value in a wider field, with a line long enough that it is wrapped over in the changelog's entry."
+second="Mends a second thing."
 ln -s "$tree/packaging/new_version.sh" "$work/raise"
 before=$(date +%s)
-(cd "$work" && ./raise "$new" "$change") >"$work/out" 2>&1 ||
+(cd "$work" && ./raise "$new" "$change" "$second") >"$work/out" 2>&1 ||
   fail "new_version.sh $new failed: $(cat "$work/out")"
 after=$(date +%s)
 [ "$("$tree/packaging/check_version.sh")" = "$new" ] || fail "after new_version.sh $new the version does not agree"
@@ -69,8 +70,8 @@ grep -q "^project(matrix VERSION ${new//./\\.} " "$tree/CMakeLists.txt" || fail 
   fail "the new entry is for $(entry 0 Distribution), urgency $(entry 0 Urgency)"
 { [ "$(entry 0 Timestamp)" -ge "$before" ] && [ "$(entry 0 Timestamp)" -le "$after" ]; } ||
   fail "the new entry is dated $(entry 0 Date), not now"
-[ "$(entry 0 Changes | sed -n 's/^  \*//p; s/^    //p' | one_line)" = "$change" ] ||
-  fail "the new entry's change is: $(entry 0 Changes)"
+[ "$(entry 0 Changes | sed -n 's/^  //p' | one_line)" = "* $change * $second" ] ||
+  fail "the new entry's changes are: $(entry 0 Changes)"
 [ "$(entry 1 Version)" = "$old" ] || fail "the entry below the new one is $(entry 1 Version), not $old"
 # Columns are characters, as a maintainer's name outside ASCII has them.
 [ "$(LC_ALL=C.UTF-8 wc -L <"$tree/packaging/changelog")" -le 80 ] ||
@@ -118,7 +119,7 @@ refusals=(
   ":|1.0|\"1.0\" is not a version of three numbers joined by dots"
   ":|$new.1|\"$new.1\" is not a version of three numbers"
   ":|v$new|\"v$new\" is not a version of three numbers"
-  ":|$((major + 1)).01.0|\"$((major + 1)).01.0\" is not a version of three numbers"
+  ":|$((major + 1)).01.0|\"$((major + 1)).01.0\" has a number with a leading zero"
   ":|$old|$old is not above the current version, $old"
   ":|0.0.0|0.0.0 is not above the current version, $old"
   "checkout && echo more >>LICENSE|$new|the checkout has changes not committed:
@@ -139,11 +140,15 @@ for case in "${refusals[@]}"; do
   [[ $said == *"nothing was changed"* ]] || fail "new_version.sh $version did not say it changed nothing"
   as_before "new_version.sh $version after $setup"
 done
-fresh
-status=0
-(cd "$tree" && packaging/new_version.sh "$new" " ") >"$work/out" 2>&1 || status=$?
-{ [ $status = 1 ] && grep -q "the change is empty" "$work/out"; } || fail "an empty change was taken: $(cat "$work/out")"
-as_before "an empty change"
+# An empty change, alone or among others, each case CHANGES|MESSAGE.
+for case in " |the change is empty" "A change.| |the change 2 of 2 is empty"; do
+  IFS='|' read -r -a changes <<<"$case"
+  fresh
+  status=0
+  (cd "$tree" && packaging/new_version.sh "$new" "${changes[@]:0:${#changes[@]}-1}") >"$work/out" 2>&1 || status=$?
+  { [ $status = 1 ] && grep -q "${changes[-1]}" "$work/out"; } || fail "an empty change was taken: $(cat "$work/out")"
+  as_before "an empty change among \"$case\""
+done
 
 # --- The release refuses a version raised by hand in some of its places, or
 # a top entry lintian would refuse, each case NAME|EDIT|MESSAGE, the edit run
@@ -157,11 +162,10 @@ top_dated() { sed -i "0,/^ -- /s/^\\( -- .*>  \\).*/\\1${1:-$(entry 1 Date)}/" p
 some_day="15 Jun $(date -u +%Y) 09:00:00 +0000"
 next_weekday=$(date -u -d "$some_day + 1 day" +%a)
 # The copy's own entries: the top one's distribution and urgency, which a
-# raise keeps, and the line and version of the last entry's trailer.
+# raise keeps, and the line of the last entry's trailer.
 distribution=$(dpkg-parsechangelog -l "$pristine/packaging/changelog" -S Distribution)
 urgency=$(dpkg-parsechangelog -l "$pristine/packaging/changelog" -S Urgency)
 last_trailer=$(grep -n '^ -- ' "$pristine/packaging/changelog" | tail -n 1 | cut -d: -f1)
-last_version=$(head -n "$last_trailer" "$pristine/packaging/changelog" | grep '^[^ ]' | tail -n 1 | sed 's/^[^(]*(\([^)]*\)).*/\1/')
 # A release that goes on to build meets a cmake that only says so.
 no_build=$work/no-build
 mkdir "$no_build"
@@ -174,10 +178,18 @@ disagreements=(
   "the README left behind|raise && restore README.md|README.md line $first_name_line: it names a released file matrix-$old"
   "the new entry dated as the one below|raise && top_dated|not after the entry below it, $old"
   "the new entry numbered as the one below|raise && restore CMakeLists.txt && restore README.md && sed -i '1s/($new)/($old)/' packaging/changelog|its top entry, $old, is not numbered above the entry below it, $old."
-  "a heading without parentheses|raise && sed -i '1s/(\\($new\\))/\\1/' packaging/changelog|packaging/changelog line 1: in the top entry, dpkg-parsechangelog warns: badly formatted heading line: \"matrix $new $distribution; urgency=$urgency\"."
+  "a heading without parentheses|raise && sed -i '1s/(\\($new\\))/\\1/' packaging/changelog|packaging/changelog line 1: dpkg-parsechangelog warns: badly formatted heading line: \"matrix $new $distribution; urgency=$urgency\"."
+  "a heading without parentheses, told by no field of it|raise && sed -i '1s/(\\($new\\))/\\1/' packaging/changelog|the heading \"matrix (VERSION) DISTRIBUTION; urgency=URGENCY\""
+  "an item written without its indent|raise && sed -i '3a * Second item, written by hand.' packaging/changelog|line 4: dpkg-parsechangelog warns: badly formatted heading line: \"* Second item, written by hand.\"."
+  "an item without its indent, told by the top entry's own heading|raise && sed -i '3a * Second item, written by hand.' packaging/changelog|the heading \"matrix ($new) $distribution; urgency=$urgency\", the changes indented"
+  "a top entry without its trailer|raise && sed -i 5d packaging/changelog|line 6: dpkg-parsechangelog warns: found start of entry where expected more change data or trailer: \"matrix ($old)"
+  "a top entry with a Debian revision|raise && sed -i '1s/($new)/($new-1)/' packaging/changelog|its top entry is version $new-1, which has a Debian revision, -1: a release's version is three numbers"
+  "a top entry dated after now|raise && top_dated '$(date -u -R -d '+1 day')'|line 5: the top entry is dated $(date -u -R -d '+1 day' | cut -c 1-16)"
+  "a top entry's line wider than 80 columns|raise && sed -i \"3s/.*/  * \$(printf '%077d' 0)/\" packaging/changelog|line 3: a line of the top entry is wider than 80 columns, which lintian refuses"
+  "no changelog|rm packaging/changelog|packaging/changelog: it is missing"
   "a weekday not the date's|raise && top_dated '$next_weekday, ${some_day#*, }'|line 5: the top entry is dated $next_weekday, ${some_day#*, }"
-  "one space before the date|raise && sed -i '0,/^ -- /s/>  /> /' packaging/changelog|line 5: in the top entry, dpkg-parsechangelog warns: badly formatted trailer line"
-  "the entry below badly formed|raise && sed -i '$((last_trailer + 6))s/>  /> /' packaging/changelog|line $((last_trailer + 6)): in the entry of $last_version, below the top one, dpkg-parsechangelog warns: badly formatted trailer line"
+  "one space before the date|raise && sed -i '0,/^ -- /s/>  /> /' packaging/changelog|line 5: dpkg-parsechangelog warns: badly formatted trailer line"
+  "the entry below badly formed|raise && sed -i '$((last_trailer + 6))s/>  /> /' packaging/changelog|line $((last_trailer + 6)): dpkg-parsechangelog warns: badly formatted trailer line"
 )
 for case in "${disagreements[@]}"; do
   IFS='|' read -r name edit message <<<"$case"
