@@ -124,7 +124,7 @@ clean_up_after() {
     rounds=$((rounds + 1))
   done
   [ -z "$(processes_of "$id")" ] || fail "$test_name: processes of id $id outlive every kill: $(processes_of "$id")"
-  left=$(find "${shared_folders[@]}" "$work_dir" -xdev -path "$base" -prune -o -uid "$id" -print 2>/dev/null)
+  left=$(find "${shared_folders[@]}" "$work_dir" -xdev -path "$base" -prune -o -uid "$id" -print 2>/dev/null || true)
   rm -rf "$base"
   [ -z "$left" ] || {
     xargs -d '\n' rm -rf -- <<<"$left"
