@@ -4,8 +4,9 @@
 # CHANGE an item of it, the maintainer of the entry below and the date now,
 # and the released file names the README gives. Refuses, changing nothing, a
 # VERSION that is not three numbers joined by dots or not above the current
-# one (as dpkg orders versions), an empty CHANGE or one of several lines, a checkout
-# with uncommitted changes, which its edits would mix with, and a tree that
+# one (as dpkg orders versions), an empty CHANGE, one of several lines or one
+# with a word no line of 80 columns can hold, a checkout with uncommitted
+# changes, which its edits would mix with, and a tree that
 # packaging/check_version.sh refuses as it stands. Works on the tree it lies
 # in, from any folder and through a symbolic link.
 # Usage: packaging/new_version.sh VERSION CHANGE...
@@ -35,13 +36,13 @@ if ! [[ $new =~ ^$three_numbers$ ]]; then
 fi
 for ((i = 0; i < ${#items[@]}; i++)); do
   # Which change, where there are several.
-  which=""
-  [ ${#items[@]} = 1 ] || which=" $((i + 1)) of ${#items[@]}"
-  [[ ${items[i]} =~ [^[:space:]] ]] || refuse "the change$which is empty: say in a line what the release brings"
-  [[ ${items[i]} != *$'\n'* ]] || refuse "the change$which is of several lines: give it as one, which is wrapped"
+  nth=""
+  [ ${#items[@]} = 1 ] || nth=" $((i + 1)) of ${#items[@]}"
+  [[ ${items[i]} =~ [^[:space:]] ]] || refuse "the change$nth is empty: say in a line what the release brings"
+  [[ ${items[i]} != *$'\n'* ]] || refuse "the change$nth is of several lines: give it as one, which is wrapped"
   read -r -a words <<<"${items[i]}"
   for word in "${words[@]}"; do
-    [ ${#word} -le 76 ] || refuse "the change$which holds a word wider than 76 columns, which no line of 80 can wrap: $word"
+    [ ${#word} -le 76 ] || refuse "the change$nth holds a word wider than 76 columns, which no line of 80 can wrap: $word"
   done
 done
 

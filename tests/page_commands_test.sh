@@ -41,7 +41,7 @@ gnu_path=$PATH:/usr/sbin:/sbin
 missing=$(needs busybox busybox zsh zsh dash dash man man-db shasum perl dpkg dpkg dpkg-deb dpkg) ||
   fail "page_commands: $missing"
 
-[ "$(id -u)" != 0 ] || again_as_fresh_id tests/page_commands_test.sh "$version"
+[ "$(id -u)" != 0 ] || again_as_fresh_id
 scratch page-commands
 
 # --- The pages' commands, each known by what it does.

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
 # As root, the page's commands run as a fresh id of no account (scratch.sh).
-[ "$(id -u)" != 0 ] || again_as_fresh_id tests/release_day_test.sh
+[ "$(id -u)" != 0 ] || again_as_fresh_id
 scratch release-day
 export HOME=$work
 git config --global init.defaultBranch main

@@ -6,6 +6,8 @@ source_dir=$(cd "$1" && pwd)
 mkdir -p "$2"
 work_dir=$(cd "$2" && pwd -P)
 test_name=$(basename "$0" _test.sh)
+# The test's own arguments after those two, for a run of it again.
+test_args=("${@:3}")
 export LC_ALL=C
 
 fail() {
@@ -132,17 +134,17 @@ clean_up_after() {
   }
 }
 
-# As root, runs the test SCRIPT (a path under tests/) again as a fresh id,
-# with SOURCE_DIR and WORK_DIR its copy and its own folder and the ARGS
-# after them; exits with its status. Its scratch is in the first of the build
+# As root, runs this test again as a fresh id, from its copy, with
+# SOURCE_DIR and WORK_DIR that copy and its own folder, and its other
+# arguments as they were; exits with its status. Its scratch is in the first of the build
 # folder and the usual temporary folders that the id can reach and start a
 # program in: the checkout may sit in a home of mode 700, and a temporary
 # folder may be mounted noexec. Where no other id can be taken, the test is
 # skipped.
-# Usage: again_as_fresh_id SCRIPT [ARGS...]
+# Usage: again_as_fresh_id
 again_as_fresh_id() {
-  local script=$1 id folder base status
-  shift
+  local script id folder base status
+  script=tests/$(basename "$0")
   command -v setpriv >/dev/null ||
     skip_as_root "as root, setpriv (util-linux) is needed to run them as another id"
   id=$(fresh_id)
@@ -167,7 +169,7 @@ again_as_fresh_id() {
   echo "as root: the pages' commands run as id $id, in $base"
   status=0
   as_id "$id" HOME="$base/work" TMPDIR="$base/work/tmp" PATH="$PATH" LC_ALL=C -- \
-    bash "$base/sources/$script" "$base/sources" "$base/work" "$@" || status=$?
+    bash "$base/sources/$script" "$base/sources" "$base/work" "${test_args[@]}" || status=$?
   trap - EXIT
   clean_up_after "$id" "$base"
   exit $status

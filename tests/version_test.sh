@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/page_blocks.sh"
 # As root, releasing.md's command for the notes runs as a fresh id of no
 # account (scratch.sh).
-[ "$(id -u)" != 0 ] || again_as_fresh_id tests/version_test.sh
+[ "$(id -u)" != 0 ] || again_as_fresh_id
 scratch version
 
 # shellcheck source=SCRIPTDIR/../packaging/version_files.sh
