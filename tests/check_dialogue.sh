@@ -14,7 +14,8 @@ printf 'Maximum = 4\r\nPocet vyskytu = 1\r\n' >>"$work/expected"
 # after the program has ended; such a run is made again, twice at most.
 for _ in 1 2 3; do
   status=0
-  printf '1\n2\n\n4 -2\n\n' | "$@" "$program" >"$work/actual" 2>"$work/error" || status=$?
+  # A pipe, whose writer's status is not the program's.
+  "$@" "$program" < <(printf '1\n2\n\n4 -2\n\n') >"$work/actual" 2>"$work/error" || status=$?
   { grep -q 'Inconsistency detected by ld\.so:' "$work/error" && [ $# -gt 0 ]; } || break
   echo "$program: the launcher failed by itself; the run is made again:" >&2
   cat "$work/error" >&2

@@ -27,13 +27,17 @@ field() { dpkg-deb --field "$deb" "$1"; }
   fail "the file name does not match version $version"
 
 dpkg-deb -x "$deb" "$work/root"
-manual=$(gzip -dc "$work/root/usr/share/man/man1/matrix.1.gz" | head -n 1)
+# Each file is read whole, then its first line taken: a reader that stopped
+# early would leave gzip writing into a closed pipe.
+manual=$(gzip -dc "$work/root/usr/share/man/man1/matrix.1.gz")
+manual=${manual%%$'\n'*}
 [[ $manual == *"\"matrix $version\""* ]] || fail "the manual page's header is: $manual"
 changelog=$work/root/usr/share/doc/matrix/changelog.gz
-changes=$(gzip -dc "$changelog" | head -n 1)
-[[ $changes == "matrix ($version) "* ]] || fail "the changelog's top entry is: $changes"
+changes=$(gzip -dc "$changelog")
+[[ ${changes%%$'\n'*} == "matrix ($version) "* ]] || fail "the changelog's top entry is: ${changes%%$'\n'*}"
 # The manual is dated by that entry: the day its trailer names.
-day=$(gzip -dc "$changelog" | sed -n 's/^ -- .*, *\([0-9]* [A-Z][a-z]* [0-9]*\) .*/\1/p' | head -n 1)
+day=$(sed -n 's/^ -- .*, *\([0-9]* [A-Z][a-z]* [0-9]*\) .*/\1/p' <<<"$changes")
+day=${day%%$'\n'*}
 [[ $manual == ".TH MATRIX 1 $(date -d "$day" +%F) "* ]] ||
   fail "the manual page's header is: $manual; the changelog's top entry is of $day"
 grep -q '^License: Expat' "$work/root/usr/share/doc/matrix/copyright" || fail "no licence"

@@ -32,7 +32,8 @@ linux=$(form sha256sum)
 macos=$(form shasum)
 windows=$(form Get-FileHash)
 # The file a form names: the first word that starts with the program's name.
-named() { grep -o -m 1 'matrix[-_][^ $'\'')]*' <<<"$1" | head -n 1; }
+named_pattern="matrix[-_][^ \$')]*"
+named() { if [[ $1 =~ $named_pattern ]]; then echo "${BASH_REMATCH[0]}"; fi; }
 for command in "$linux" "$macos" "$windows"; do
   name=$(named "$command")
   [[ $name == matrix[-_]"$version"[-_.]* ]] || fail "\"$command\" checks ${name:-no file} of no release $version"

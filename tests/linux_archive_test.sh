@@ -35,7 +35,8 @@ cmp -s "$work/names" "$work/expected" || fail "holds $(tr '\n' ' ' <"$work/names
 # The page's list of what the archive holds is what it holds.
 page_section "$tree/packaging/linux-readme.txt" "What the archive holds" | awk '/^    / { print $1 }' |
   sort >"$work/listed"
-(cd "$work" && sed -n "s|^$folder/\(.\)|\1|p" names | sort) | cmp -s - "$work/listed" ||
+(cd "$work" && sed -n "s|^$folder/\(.\)|\1|p" names | sort >held)
+cmp -s "$work/held" "$work/listed" ||
   fail "its README lists $(tr '\n' ' ' <"$work/listed")"
 
 date=$(date -u -d "@$(dpkg-parsechangelog -l "$tree/packaging/changelog" -STimestamp)" '+%F %R')

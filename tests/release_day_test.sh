@@ -119,7 +119,7 @@ for case in "${cases[@]}"; do
     [ -z "$refused" ] || fail "$name: after \"$way_back\", \"${steps[$refused]}\" refused: $(cat "$work/out")"
   fi
   [[ "$before_update $before_publish" != *own_commit* ]] ||
-    git -C "$clone" log --format=%s own-work | grep -q -x "own change" ||
+    grep -q -x "own change" <<<"$(git -C "$clone" log --format=%s own-work)" ||
     fail "$name: after \"$way_back\" and the day, the maintainer's own commit is on no branch"
   # The shared main is the version's commit, on what the shared main was, and
   # the tag is on that commit; no commit of the maintainer's own went with it.
@@ -128,7 +128,7 @@ for case in "${cases[@]}"; do
   [ "$(git -C "$shared" rev-parse "v$new^{commit}")" = "$head" ] || fail "$name: the shared v$new is not on the version's commit"
   [ "$(git -C "$shared" rev-parse main~1)" = "$(git -C "$other" rev-parse HEAD)" ] ||
     fail "$name: the version's commit does not stand on the shared main"
-  git -C "$shared" show main:CMakeLists.txt | grep -q "^project(matrix VERSION ${new//./\\.} " ||
+  grep -q "^project(matrix VERSION ${new//./\\.} " <<<"$(git -C "$shared" show main:CMakeLists.txt)" ||
     fail "$name: the version's commit does not carry $new"
 done
 echo "releasing.md's git steps: ${#cases[@]} days, the version's commit and tag pushed together or not at all, and the one way back from a refusal"

@@ -83,7 +83,8 @@ grep -q "^project(matrix VERSION ${new//./\\.} " "$tree/CMakeLists.txt" || fail 
 # new entry the changelog is the old one, the other two files differ only
 # where they carried the version, and no other file is touched.
 below=$(awk 'NR > 1 && /^[^ \t]/ { print NR; exit }' "$tree/packaging/changelog")
-tail -n +"$below" "$tree/packaging/changelog" | cmp -s - "$pristine/packaging/changelog" ||
+tail -n +"$below" "$tree/packaging/changelog" >"$work/below"
+cmp -s "$work/below" "$pristine/packaging/changelog" ||
   fail "below the new entry, the changelog is not the one before"
 for file in CMakeLists.txt README.md; do
   diff <(diff "$pristine/$file" "$tree/$file" | grep '^<' | sed "s/$old_re/$new/g") \
