@@ -59,12 +59,15 @@ skip_as_root() {
   exit 77
 }
 
-# Runs COMMAND as ID, with no group, capability or way back to root, no
-# descriptor above 2 and only the environment given.
-# Usage: as_id ID NAME=VALUE... -- COMMAND...
+# Runs COMMAND as ID in DIR, with no group, capability or way back to root,
+# no descriptor above 2 and only the environment given. It starts in a
+# folder the id may enter: root's own, where ctest starts, may be one of
+# mode 700.
+# Usage: as_id ID DIR NAME=VALUE... -- COMMAND...
 as_id() (
   local id=$1 fd
-  shift
+  cd "$2" || exit
+  shift 2
   local environment=()
   while [ "$1" != -- ]; do
     environment+=("$1")
@@ -122,7 +125,7 @@ sealed_copy() {
 clean_up_after() {
   local id=$1 base=$2 left rounds=0
   while [ -n "$(processes_of "$id")" ] && [ $rounds -lt 100 ]; do
-    as_id "$id" -- bash -c 'kill -KILL -1' 2>/dev/null || true
+    as_id "$id" / -- bash -c 'kill -KILL -1' 2>/dev/null || true
     rounds=$((rounds + 1))
   done
   [ -z "$(processes_of "$id")" ] || fail "$test_name: processes of id $id outlive every kill: $(processes_of "$id")"
@@ -148,15 +151,16 @@ again_as_fresh_id() {
   command -v setpriv >/dev/null ||
     skip_as_root "as root, setpriv (util-linux) is needed to run them as another id"
   id=$(fresh_id)
-  as_id "$id" -- true 2>/dev/null || skip_as_root "as root, no other id can be taken here (setpriv)"
+  as_id "$id" / -- true 2>/dev/null || skip_as_root "as root, no other id can be taken here (setpriv)"
   base=""
   for folder in "$work_dir" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
     base=$(mktemp -d "$folder/$test_name.XXXXXX" 2>/dev/null) || continue
     chmod 711 "$base"
     mkdir -m 700 "$base/work"
     chown "$id:$id" "$base/work"
+    # By its full path: the id must reach the folder, not only stand in it.
     # shellcheck disable=SC2016 # expanded by the id's shell
-    as_id "$id" -- sh -c 'cd "$1" && printf "#!/bin/sh\n" >probe && chmod +x probe && ./probe && rm probe' \
+    as_id "$id" / -- sh -c 'printf "#!/bin/sh\n" >"$1/probe" && chmod +x "$1/probe" && "$1/probe" && rm "$1/probe"' \
       sh "$base/work" 2>/dev/null && break
     rm -rf "$base"
     base=""
@@ -168,7 +172,7 @@ again_as_fresh_id() {
   chown "$id:$id" "$base/work/tmp"
   echo "as root: the pages' commands run as id $id, in $base"
   status=0
-  as_id "$id" HOME="$base/work" TMPDIR="$base/work/tmp" PATH="$PATH" LC_ALL=C -- \
+  as_id "$id" "$base/work" HOME="$base/work" TMPDIR="$base/work/tmp" PATH="$PATH" LC_ALL=C -- \
     bash "$base/sources/$script" "$base/sources" "$base/work" "${test_args[@]}" || status=$?
   trap - EXIT
   clean_up_after "$id" "$base"
