@@ -242,9 +242,10 @@ run_pages() {
   build=$source_copy/build/release
 
   # dpkg with a root and a database of the scratch machine's own.
-  printf '#!/bin/sh\nPATH=%q exec %q --root=%q --log=/dev/null --force-not-root "$@"\n' \
-    "$gnu_path" "$(command -v dpkg)" "$system_root" >"$tools/dpkg"
-  printf '#!/bin/sh\nPATH=%q exec %q "$@"\n' "$gnu_path" "$(command -v dpkg-deb)" >"$tools/dpkg-deb"
+  printf '#!/bin/sh\nPATH=%s exec %s --root=%s --log=/dev/null --force-not-root "$@"\n' \
+    "$(sh_quoted "$gnu_path")" "$(sh_quoted "$(command -v dpkg)")" "$(sh_quoted "$system_root")" >"$tools/dpkg"
+  printf '#!/bin/sh\nPATH=%s exec %s "$@"\n' "$(sh_quoted "$gnu_path")" \
+    "$(sh_quoted "$(command -v dpkg-deb)")" >"$tools/dpkg-deb"
   chmod +x "$tools/dpkg" "$tools/dpkg-deb"
   path=$tools:$PATH
   sh_start="dash -l -c"
@@ -284,7 +285,7 @@ run_pages() {
     fail "README: the package step changed the build folder beyond writing its package"
   }
   deb=$(compgen -G "$build/matrix_*.deb") || fail "README: the package step wrote no package into build/release"
-  holds_a_dialogue "$home" "'$system_root/usr/bin/matrix'"
+  holds_a_dialogue "$home" "$(sh_quoted "$system_root/usr/bin/matrix")"
 
   # The uninstall removes exactly the files the install put there, and not
   # the package's: the folders the install made stay.

@@ -33,6 +33,11 @@ scratch() {
   export GIT_COMMITTER_NAME=maintainer GIT_COMMITTER_EMAIL=maintainer@example.org
 }
 
+# Prints WORD quoted for any POSIX shell to read back as it is: in single
+# quotes, each of its own written '\''. bash's printf %q may write $'...',
+# which dash does not read.
+sh_quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+
 # Copies the sources, without what a build or git made, into DEST.
 copy_sources() {
   mkdir -p "$1"

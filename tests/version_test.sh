@@ -126,7 +126,7 @@ refusals=(
   "checkout && echo more >>LICENSE|$new|the checkout has changes not committed:
  M LICENSE
 commit or stash them first"
-  "PATH=$no_parser_path|$new|dpkg-parsechangelog is not installed: it comes with Debian's package dpkg-dev"
+  "PATH=\$no_parser_path|$new|dpkg-parsechangelog is not installed: it comes with Debian's package dpkg-dev"
 )
 for case in "${refusals[@]}"; do
   IFS='|' read -r -d '' setup version message <<<"$case" || true
