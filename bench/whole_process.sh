@@ -8,6 +8,8 @@
 # /usr/bin/time and valgrind.
 # Usage: bench/whole_process.sh [path/to/matrix]   (default build/release/matrix)
 set -euo pipefail
+# The tools' words, which this script reads, as the C locale writes them.
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 binary=${1:-$here/../build/release/matrix}
 mkdir -p "$here/../build"

@@ -6,6 +6,8 @@
 # the files that differ, and the members that differ inside them.
 # Usage: packaging/check_reproducible.sh [DIST]
 set -euo pipefail
+# The tools' words, which this script reads, as the C locale writes them.
+export LC_ALL=C
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
 mkdir -p "$repo/build"

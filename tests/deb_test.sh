@@ -4,6 +4,8 @@
 # installs runs a dialogue. Given a build folder, it makes the package first.
 # Usage: tests/deb_test.sh DEB|BUILD_DIR VERSION [LAUNCHER...]
 set -euo pipefail
+# The tools' words, which this script reads, as the C locale writes them.
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 deb=$1
 version=$2

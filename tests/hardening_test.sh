@@ -16,6 +16,8 @@
 # position-independent, the canary and the checked indexing.
 # Usage: tests/hardening_test.sh PROGRAM [DEB...]   (PROGRAM unstripped)
 set -euo pipefail
+# The tools' words, which this script reads, as the C locale writes them.
+export LC_ALL=C
 program=$1
 shift
 # Whether standard input has a line matching the extended PATTERN; reads it

@@ -3,6 +3,8 @@
 # warning fails. Given a build folder, it makes the package first.
 # Usage: tests/lintian_test.sh DEB|BUILD_DIR
 set -euo pipefail
+# The tools' words, which this script reads, as the C locale writes them.
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 deb=$1
 work=$(mktemp -d)
