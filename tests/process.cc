@@ -37,6 +37,41 @@ std::string TempPath(const char* what) {
   return TempFolder() + "/matrix-test-" + std::to_string(getpid()) + "-" + what;
 }
 
+/// Whether the tests' folder for files takes new ones; false, with the test
+/// failed naming it and why, where not. A run's files go there, and so do
+/// those of a launcher such as valgrind, which fails in its own words.
+bool TempFolderTakesFiles() {
+  if (access(TempFolder().c_str(), W_OK | X_OK) == 0) return true;
+  ADD_FAILURE() << "cannot make files in " << TempFolder() << ": " << std::strerror(errno)
+                << " (the tests' files go in TMPDIR, or /tmp where it is not set)";
+  return false;
+}
+
+/// Writes `bytes` into a new file at `path`; false, with the test failed
+/// naming the path and why, where it cannot: TMPDIR may name a folder that
+/// does not exist, or is full, and a run given no file would fail with
+/// words about something else.
+bool MakeFile(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool made = fd >= 0;
+  while (made && !bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    made = n > 0;
+    if (made) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  int error = errno;
+  if (fd >= 0 && close(fd) != 0 && made) {
+    made = false;
+    error = errno;
+  }
+  if (!made) {
+    ADD_FAILURE() << "cannot make " << path << ": " << std::strerror(error)
+                  << " (the tests' files go in TMPDIR, or /tmp where it is not set)";
+  }
+  return made;
+}
+
 /// Makes a pipe whose ends the program does not inherit, both above the
 /// standard streams' descriptors: the tests may run with a standard stream
 /// closed (CI runs them with no standard input), and a pipe given that number
@@ -297,7 +332,13 @@ Outcome RunOnce(const Launch& launch) {
   // The test feeds standard input itself, and must survive a reader that left.
   signal(SIGPIPE, SIG_IGN);
 
+  if (!TempFolderTakesFiles()) return Outcome{};
   const std::string in_path = TempPath("in"), out_path = TempPath("out");
+  if ((launch.from == InputFrom::kFile && !MakeFile(in_path, launch.input)) ||
+      (launch.to == OutputTo::kFile && !MakeFile(out_path, {}))) {
+    unlink(in_path.c_str());
+    return Outcome{};
+  }
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
   const bool pipe_in = launch.from == InputFrom::kPipe;
   const bool pipe_out = launch.to == OutputTo::kPipe || launch.to == OutputTo::kDeadPipe;
@@ -309,9 +350,10 @@ Outcome RunOnce(const Launch& launch) {
          {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
       if (fd >= 0) close(fd);
     }
+    unlink(in_path.c_str());
+    unlink(out_path.c_str());
     return Outcome{};
   }
-  if (launch.from == InputFrom::kFile) std::ofstream(in_path, std::ios::binary) << launch.input;
   if (launch.to == OutputTo::kDeadPipe) {
     close(out_pipe[0]);
     out_pipe[0] = -1;
@@ -343,7 +385,7 @@ Outcome RunOnce(const Launch& launch) {
         out = out_pipe[1];
         break;
       case OutputTo::kFile:
-        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        out = open(out_path.c_str(), O_WRONLY | O_CLOEXEC);
         break;
       case OutputTo::kClosed:
         break;
