@@ -109,17 +109,26 @@ fresh_id() {
   echo "$id"
 }
 
-# Copies into DEST what git tracks of the sources and what anyone may read
-# there, as owned by ID, in a folder only ID may enter.
+# Copies into DEST, as owned by ID, in a folder only ID may enter, what git
+# tracks of the sources and what else anyone may read there, or, in sources
+# that are no checkout (an unpacked source archive), all of them. Where git
+# cannot list what it tracks (another's checkout, which it takes for
+# dubious), the test fails with git's words and advice: the copy never holds
+# less than the sources.
 sealed_copy() {
-  local dest=$1 id=$2
+  local dest=$1 id=$2 list=$1.list
   mkdir -m 700 "$dest"
-  {
-    git -C "$source_dir" ls-files -z 2>/dev/null || true
+  if [ -e "$source_dir/.git" ]; then
+    git -C "$source_dir" ls-files -z >"$list" 2>"$dest.git" ||
+      fail "$test_name: git cannot list the checkout's files for the copy that runs as id $id: $(cat "$dest.git")"
     (cd "$source_dir" && find . -mindepth 1 \( -path ./build -o -path ./dist -o -path ./.git -o \
-      \( -type d ! -perm -o=x \) \) -prune -o \( -type f -o -type l \) -perm -o=r -printf '%P\0')
-  } | sort -z -u | tar -C "$source_dir" --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null |
-    tar -C "$dest" -xf -
+      \( -type d ! -perm -o=x \) \) -prune -o \( -type f -o -type l \) -perm -o=r -printf '%P\0') >>"$list"
+  else
+    (cd "$source_dir" && find . -mindepth 1 \( -path ./build -o -path ./dist \) -prune -o \
+      \( -type f -o -type l \) -printf '%P\0') >"$list"
+  fi
+  sort -z -u "$list" | tar -C "$source_dir" --null --no-recursion -T - -cf - | tar -C "$dest" -xf -
+  rm -f "$list" "$dest.git"
   chown -R "$id:$id" "$dest"
 }
 
