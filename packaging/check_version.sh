@@ -4,7 +4,8 @@
 # packaging/changelog and the released file names the README gives; that
 # every entry is in the form of Debian's changelogs, as dpkg-parsechangelog
 # reads them; that the top one is three numbers, dated on a day that exists,
-# with its weekday, and not after now, with no line wider than 80 columns;
+# with its weekday, and not after now, with no change line wider than 80
+# columns, as lintian measures them;
 # and that it is numbered above, and dated after, the entry below it. The
 # release is named and dated by them, and lintian, the README's download
 # check and the archives' dates would refuse it only after every build.
@@ -100,7 +101,15 @@ read -r own_weekday own_weekday_name <<<"$(date -u -d "$day $month $year" '+%a %
 [ "$weekday" = "$own_weekday" ] ||
   refuse packaging/changelog "$line" "the top entry is dated $date, and $day $month $year is a $own_weekday_name." \
     "Give it its weekday, $own_weekday, or date it now, as date -R -u writes the date."
-wide=$(head -n "$line" packaging/changelog | LC_ALL=C.UTF-8 awk 'length($0) > 80 { print NR; exit }')
+# The lines lintian measures: the top entry's changes, not its heading or its
+# trailer, in characters, and not a line of one word after its indent and
+# bullet, such as a URL, which no wrap could shorten.
+wide=""
+number=1
+while IFS= read -r text && [ -z "$wide" ]; do
+  number=$((number + 1))
+  [ "$(columns "$text")" -le 80 ] || [[ $text =~ ^[[:space:].o*+-]*[^[:space:]]+$ ]] || wide=$number
+done < <(sed -n "2,$((line - 1))p" packaging/changelog)
 [ -z "$wide" ] ||
   refuse packaging/changelog "$wide" "a line of the top entry is wider than 80 columns, which lintian refuses: \"$(sed -n "${wide}p" packaging/changelog)\"." \
     "Wrap it within 80 columns, the next line indented by four spaces."

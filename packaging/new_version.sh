@@ -42,7 +42,7 @@ for ((i = 0; i < ${#items[@]}; i++)); do
   [[ ${items[i]} != *$'\n'* ]] || refuse "the change$nth is of several lines: give it as one, which is wrapped"
   read -r -a words <<<"${items[i]}"
   for word in "${words[@]}"; do
-    [ ${#word} -le 76 ] || refuse "the change$nth holds a word wider than 76 columns, which no line of 80 can wrap: $word"
+    [ "$(columns "$word")" -le 76 ] || refuse "the change$nth holds a word wider than 76 columns, which no line of 80 can wrap: $word"
   done
 done
 
@@ -73,19 +73,19 @@ sed -E "s/matrix-$old_pattern($archive_ending)/matrix-$new\\1/g; s/matrix_$old_p
   README.md >README.md.new
 {
   printf 'matrix (%s) %s; urgency=%s\n\n' "$new" "$(field Distribution)" "$(field Urgency)"
-  # Each change as an item, its words wrapped within 76 columns.
-  printf '%s\n' "${items[@]}" | awk '
-    {
-      line = "  *"
-      for (i = 1; i <= NF; i++) {
-        if (line != "  *" && length(line) + 1 + length($i) > 76) {
-          print line
-          line = "   "
-        }
-        line = line " " $i
-      }
-      print line
-    }'
+  # Each change as an item, its words filled within 80 columns.
+  for item in "${items[@]}"; do
+    read -r -a words <<<"$item"
+    line="  *"
+    for word in "${words[@]}"; do
+      if [ "$line" != "  *" ] && [ $(($(columns "$line") + 1 + $(columns "$word"))) -gt 80 ]; then
+        printf '%s\n' "$line"
+        line="   "
+      fi
+      line+=" $word"
+    done
+    printf '%s\n' "$line"
+  done
   printf '\n -- %s  %s\n\n' "$(field Maintainer)" "$(date -u -R -d "@$now")"
   cat packaging/changelog
 } >packaging/changelog.new

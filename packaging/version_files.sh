@@ -26,3 +26,10 @@ version_numbers='[0-9]+(\.[0-9]+)*'
 version_number='(0|[1-9][0-9]*)'
 # shellcheck disable=SC2034
 three_numbers="$version_number\\.$version_number\\.$version_number"
+
+# The width of TEXT in columns: its characters, counted in UTF-8, as lintian
+# counts a changelog's, where a byte count would make a Czech name too wide.
+columns() (
+  LC_ALL=C.UTF-8
+  echo "${#1}"
+)

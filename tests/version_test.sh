@@ -22,6 +22,9 @@ scratch version
 
 pristine=$work/pristine
 copy_sources "$pristine"
+# A maintainer whose name is not ASCII: the trailer, 78 characters and 83
+# bytes, is as wide as lintian takes.
+sed -i '0,/^ -- /s/^ -- .*>  / -- Jiří Dvořáček <jiri.dvoracek@example.org>  /' "$pristine/packaging/changelog"
 old=$("$pristine/packaging/check_version.sh")
 old_re=${old//./\\.}
 # Versions above the current one, whatever it is.
@@ -54,10 +57,11 @@ as_before() {
 
 # --- Raising the version: one call changes every file that carries it, run
 # through a symbolic link from another folder. The first change names both
-# versions, as a change may; the second is an item of its own.
+# versions, as a change may; the second, an item of its own, fills a line of
+# 80 characters, more in bytes.
 fresh
 change="Brings $new after $old: shows the largest value in a wider field, with a line long enough that it is wrapped over in the changelog's entry."
-second="Mends a second thing."
+second="Přidává řádek: příliš žluťoučký kůň úpěl ďábelské ódy, a to přesně na šířku."
 ln -s "$tree/packaging/new_version.sh" "$work/raise"
 before=$(date +%s)
 (cd "$work" && ./raise "$new" "$change" "$second") >"$work/out" 2>&1 ||
@@ -72,6 +76,8 @@ grep -q "^project(matrix VERSION ${new//./\\.} " "$tree/CMakeLists.txt" || fail 
   fail "the new entry is dated $(entry 0 Date), not now"
 [ "$(entry 0 Changes | sed -n 's/^  //p' | one_line)" = "* $change * $second" ] ||
   fail "the new entry's changes are: $(entry 0 Changes)"
+grep -q -x -F "  * $second" "$tree/packaging/changelog" ||
+  fail "a change of 76 characters is not an item of one line: $(entry 0 Changes)"
 [ "$(entry 1 Version)" = "$old" ] || fail "the entry below the new one is $(entry 1 Version), not $old"
 # Columns are characters, as a maintainer's name outside ASCII has them.
 [ "$(LC_ALL=C.UTF-8 wc -L <"$tree/packaging/changelog")" -le 80 ] ||
@@ -186,7 +192,7 @@ disagreements=(
   "a top entry without its trailer|raise && sed -i 5d packaging/changelog|line 6: dpkg-parsechangelog warns: found start of entry where expected more change data or trailer: \"matrix ($old)"
   "a top entry with a Debian revision|raise && sed -i '1s/($new)/($new-1)/' packaging/changelog|its top entry is version $new-1, which has a Debian revision, -1: a release's version is three numbers"
   "a top entry dated after now|raise && top_dated '$(date -u -R -d '+1 day')'|line 5: the top entry is dated $(date -u -R -d '+1 day' | cut -c 1-16)"
-  "a top entry's line wider than 80 columns|raise && sed -i \"3s/.*/  * \$(printf '%077d' 0)/\" packaging/changelog|line 3: a line of the top entry is wider than 80 columns, which lintian refuses"
+  "a top entry's line wider than 80 columns|raise && sed -i \"3s/.*/  * \$(printf '%038d' 0) \$(printf '%038d' 0)/\" packaging/changelog|line 3: a line of the top entry is wider than 80 columns, which lintian refuses"
   "no changelog|rm packaging/changelog|packaging/changelog: it is missing"
   "a weekday not the date's|raise && top_dated '$next_weekday, ${some_day#*, }'|line 5: the top entry is dated $next_weekday, ${some_day#*, }"
   "one space before the date|raise && sed -i '0,/^ -- /s/>  /> /' packaging/changelog|line 5: dpkg-parsechangelog warns: badly formatted trailer line"
