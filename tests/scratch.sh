@@ -156,8 +156,11 @@ clean_up_after() {
 # arguments as they were; exits with its status. Its scratch is in the first of the build
 # folder and the usual temporary folders that the id can reach and start a
 # program in: the checkout may sit in a home of mode 700, and a temporary
-# folder may be mounted noexec. Where no other id can be taken, the test is
-# skipped.
+# folder may be mounted noexec. Nor is it in a folder whose path holds a
+# single quote or a dollar: the id's TMPDIR lies in the scratch, and g++'s
+# parallel link-time optimisation writes TMPDIR into a makefile as it is,
+# where either fails the README's build. Where no other id can be taken,
+# the test is skipped.
 # Usage: again_as_fresh_id
 again_as_fresh_id() {
   local script id folder base status
@@ -168,6 +171,7 @@ again_as_fresh_id() {
   as_id "$id" / -- true 2>/dev/null || skip_as_root "as root, no other id can be taken here (setpriv)"
   base=""
   for folder in "$work_dir" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
+    [[ $folder != *[\'\$]* ]] || continue
     base=$(mktemp -d "$folder/$test_name.XXXXXX" 2>/dev/null) || continue
     chmod 711 "$base"
     mkdir -m 700 "$base/work"
