@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "process.h"
 
@@ -71,12 +72,30 @@ std::string SourceFile(const std::string& name) {
   return std::string(MATRIX_SOURCE_DIR) + "/" + name;
 }
 
+namespace {
+
+/// `word` in single quotes, each of its own written '\'', for the shell to
+/// read back as it is: the build folder's path may hold a quote or a dollar.
+[[maybe_unused]] std::string ShellQuoted(std::string_view word) {
+  std::string quoted = "'";
+  for (const char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
 std::string RenderedManual() {
 #ifdef MATRIX_GROFF
   // Plain ASCII, so that quotes and minus signs read as typed; no bold or
   // underlining by overstrike.
-  const std::string command =
-      std::string(MATRIX_GROFF) + " -man -Tascii -P-cbou -rLL=2000n '" MATRIX_MANUAL_PAGE "' 2>&1";
+  const std::string command = ShellQuoted(MATRIX_GROFF) + " -man -Tascii -P-cbou -rLL=2000n " +
+                              ShellQuoted(MATRIX_MANUAL_PAGE) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return "";
   std::string text;
