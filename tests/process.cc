@@ -132,9 +132,12 @@ class LastRunTeller : public ::testing::EmptyTestEventListener {
                               : run.status < 0 ? "did not end"
                                                : "exited with status " + std::to_string(run.status);
     const std::string launcher = Setting("MATRIX_LAUNCHER", "");
-    std::printf("The last run of %s%s%s %s; its standard error (%zu bytes):\n%s\n",
-                last_run.program.c_str(), launcher.empty() ? "" : " under ", launcher.c_str(),
-                ended.c_str(), run.error.size(), run.error.substr(0, 4000).c_str());
+    // The output's size tells a program that never started from a report lost.
+    std::printf(
+        "The last run of %s%s%s %s; it wrote %zu bytes of output; its standard error (%zu "
+        "bytes):\n%s\n",
+        last_run.program.c_str(), launcher.empty() ? "" : " under ", launcher.c_str(),
+        ended.c_str(), run.output.size(), run.error.size(), run.error.substr(0, 4000).c_str());
   }
 };
 
