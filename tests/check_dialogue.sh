@@ -11,12 +11,14 @@ printf '%s' 'Zadej pocet radku:Zadej pocet sloupcu:Pro plneni automaticky zadej 
 printf 'Zadej prvky matice oddelene mezerou, novy radek=ENTER\r\n\r\n  4  -2 \r\n\r\n' >>"$work/expected"
 printf 'Maximum = 4\r\nPocet vyskytu = 1\r\n' >>"$work/expected"
 # Wine's loader now and then fails one of its own assertions as Wine exits,
-# after the program has ended; such a run is made again, twice at most.
+# after the program has ended, and now and then Wine cannot map its shared
+# page before the program starts; such a run is made again, twice at most.
 for _ in 1 2 3; do
   status=0
   # A pipe, whose writer's status is not the program's.
   "$@" "$program" < <(printf '1\n2\n\n4 -2\n\n') >"$work/actual" 2>"$work/error" || status=$?
-  { grep -q 'Inconsistency detected by ld\.so:' "$work/error" && [ $# -gt 0 ]; } || break
+  { grep -q -E 'Inconsistency detected by ld\.so:|wine: failed to map the shared user data' "$work/error" &&
+    [ $# -gt 0 ]; } || break
   echo "$program: the launcher failed by itself; the run is made again:" >&2
   cat "$work/error" >&2
 done

@@ -12,6 +12,7 @@
 #define MATRIX_HAVE_PERSONALITY 1
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -490,22 +492,30 @@ Outcome RunOnce(const Launch& launch) {
   return outcome;
 }
 
-/// What the launcher's own loader writes when one of its assertions fails.
-constexpr std::string_view kLauncherLoaderFailed = "Inconsistency detected by ld.so:";
+/// What the launcher writes when it fails by itself: its loader's failed
+/// assertion, and Wine's shared page that its memory map had no room for.
+constexpr std::string_view kLauncherFailures[] = {"Inconsistency detected by ld.so:",
+                                                  "wine: failed to map the shared user data"};
+
+/// Whether the run's standard error says the launcher failed by itself.
+bool LauncherFailed(const Outcome& outcome) {
+  return std::any_of(
+      std::begin(kLauncherFailures), std::end(kLauncherFailures),
+      [&](std::string_view words) { return outcome.error.find(words) != std::string::npos; });
+}
 
 }  // namespace
 
 Outcome RunMatrix(const Launch& launch) {
   // Wine's loader now and then fails one of its own assertions as Wine exits,
-  // after the program has ended, and Wine then ends with status 127. Such a
-  // run tells nothing about the program, which never writes those words, so
-  // it is run again; a third in a row is the outcome.
+  // after the program has ended, and Wine then ends with status 127; and now
+  // and then Wine cannot map its shared page, and ends with status 1 before
+  // the program starts. Such a run tells nothing about the program, which
+  // never writes those words, so it is run again; a third in a row is the
+  // outcome.
   for (int attempt = 1;; ++attempt) {
     Outcome outcome = RunOnce(launch);
-    if (attempt == 3 || !Launched() ||
-        outcome.error.find(kLauncherLoaderFailed) == std::string::npos) {
-      return outcome;
-    }
+    if (attempt == 3 || !Launched() || !LauncherFailed(outcome)) return outcome;
     std::printf("The launcher failed by itself; the run is made again:\n%s", outcome.error.c_str());
   }
 }

@@ -13,7 +13,11 @@ if [ -n "${WINEPREFIX:-}" ] && [ "$WINEPREFIX" != "$wine_prefix" ]; then
   echo "tests/wine.sh: WINEPREFIX=$WINEPREFIX is not used; the tests run in $wine_prefix" >&2
 fi
 export WINEPREFIX=$wine_prefix
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine says nothing of its own, but the errors of its memory map: now and
+# then a process cannot map Wine's shared page where it must, for the
+# randomised layout put something there, and it ends with status 1 before the
+# program starts. Only those words tell such a run from the program's own.
+export WINEDEBUG=-all,err+virtual WINEDLLOVERRIDES="mscoree,mshtml="
 
 wine_start() {
   mkdir -p "$(dirname "$wine_prefix")"
