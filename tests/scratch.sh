@@ -127,7 +127,11 @@ sealed_copy() {
     (cd "$source_dir" && find . -mindepth 1 \( -path ./build -o -path ./dist \) -prune -o \
       \( -type f -o -type l \) -printf '%P\0') >"$list"
   fi
-  sort -z -u "$list" | tar -C "$source_dir" --null --no-recursion -T - -cf - | tar -C "$dest" -xf -
+  # A tracked file removed from the working tree is not copied, as it is not
+  # for a user who is not root.
+  sort -z -u "$list" | while IFS= read -r -d '' name; do
+    if [ -e "$source_dir/$name" ] || [ -L "$source_dir/$name" ]; then printf '%s\0' "$name"; fi
+  done | tar -C "$source_dir" --null --no-recursion -T - -cf - | tar -C "$dest" -xf -
   rm -f "$list" "$dest.git"
   chown -R "$id:$id" "$dest"
 }
@@ -163,7 +167,9 @@ clean_up_after() {
 # the test is skipped.
 # Usage: again_as_fresh_id
 again_as_fresh_id() {
-  local script id folder base status
+  # The id and its folder are the exit trap's, which a failure under set -e
+  # runs after this function's own variables are gone.
+  local script folder status
   script=tests/$(basename "$0")
   command -v setpriv >/dev/null ||
     skip_as_root "as root, setpriv (util-linux) is needed to run them as another id"
