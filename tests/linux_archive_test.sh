@@ -37,7 +37,7 @@ cmp -s "$work/names" "$work/expected" || fail "holds $(tr '\n' ' ' <"$work/names
 # The page's list of what the archive holds is what it holds.
 page_section "$tree/packaging/linux-readme.txt" "What the archive holds" | awk '/^    / { print $1 }' |
   sort >"$work/listed"
-(cd "$work" && sed -n "s|^$folder/\(.\)|\1|p" names | sort >held)
+sed -n "s|^$folder/\(.\)|\1|p" "$work/names" | sort >"$work/held"
 cmp -s "$work/held" "$work/listed" ||
   fail "its README lists $(tr '\n' ' ' <"$work/listed")"
 

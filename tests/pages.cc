@@ -72,11 +72,12 @@ std::string SourceFile(const std::string& name) {
   return std::string(MATRIX_SOURCE_DIR) + "/" + name;
 }
 
+#ifdef MATRIX_GROFF
 namespace {
 
 /// `word` in single quotes, each of its own written '\'', for the shell to
 /// read back as it is: the build folder's path may hold a quote or a dollar.
-[[maybe_unused]] std::string ShellQuoted(std::string_view word) {
+std::string ShellQuoted(std::string_view word) {
   std::string quoted = "'";
   for (const char c : word) {
     if (c == '\'') {
@@ -89,6 +90,7 @@ namespace {
 }
 
 }  // namespace
+#endif
 
 std::string RenderedManual() {
 #ifdef MATRIX_GROFF

@@ -39,13 +39,17 @@ std::string TempPath(const char* what) {
   return TempFolder() + "/matrix-test-" + std::to_string(getpid()) + "-" + what;
 }
 
+/// Where a file that cannot be made was to go, told with the failure.
+constexpr const char* kWhereFilesGo =
+    " (the tests' files go in TMPDIR, or /tmp where it is not set)";
+
 /// Whether the tests' folder for files takes new ones; false, with the test
 /// failed naming it and why, where not. A run's files go there, and so do
 /// those of a launcher such as valgrind, which fails in its own words.
 bool TempFolderTakesFiles() {
   if (access(TempFolder().c_str(), W_OK | X_OK) == 0) return true;
   ADD_FAILURE() << "cannot make files in " << TempFolder() << ": " << std::strerror(errno)
-                << " (the tests' files go in TMPDIR, or /tmp where it is not set)";
+                << kWhereFilesGo;
   return false;
 }
 
@@ -68,8 +72,7 @@ bool MakeFile(const std::string& path, std::string_view bytes) {
     error = errno;
   }
   if (!made) {
-    ADD_FAILURE() << "cannot make " << path << ": " << std::strerror(error)
-                  << " (the tests' files go in TMPDIR, or /tmp where it is not set)";
+    ADD_FAILURE() << "cannot make " << path << ": " << std::strerror(error) << kWhereFilesGo;
   }
   return made;
 }
