@@ -1,5 +1,7 @@
 #include "console/input.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "console/parse_integer.h"
@@ -11,8 +13,6 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{512} * 1024;
 // Ctrl+Z ends input where it stands; it is never taken, so the end lasts.
 constexpr unsigned char kCtrlZ = 26;
-// A longer run of non-blank bytes is cut here and goes on as the next token.
-constexpr std::size_t kMaxToken = 32;
 
 struct Input {
   Device device;
@@ -20,32 +20,80 @@ struct Input {
   // the reading fuzzer holds every call to.
   std::uint64_t before = 0;
   const unsigned char* next = nullptr;  // the first unread byte
-  const unsigned char* end = nullptr;   // one past the buffered bytes
+  unsigned char* end = nullptr;         // one past the buffered bytes
   bool ended = false;                   // the stream has ended, for good
-  unsigned char data[kBufferSize];
+  // A Ctrl+Z always stands at `end`, where no read put it: it ends a blank or
+  // a token there as a real one would, so that neither has to watch for the
+  // end, and what ends there is checked once. Past it, the bytes that a token
+  // scan may read.
+  unsigned char data[kBufferSize + 1 + kScanSlack];
 };
 
 Input g_input;
 
-/// Makes sure a byte is buffered; false at the end of input or after a failed read.
-bool Fill() {
+/// Moves the unread bytes to the start of the buffer and reads more behind
+/// them; false at the end of input or after a failed read. The bytes kept are
+/// a token that the last read cut, at most kMaxToken - 1 of them, so that a
+/// token always lies whole in the buffer.
+bool ReadMore() {
   Input& in = g_input;
-  if (in.next < in.end) return true;
   if (in.ended || IoFailed()) return false;
+  const auto kept = static_cast<std::size_t>(in.end - in.next);
+  in.before += static_cast<std::size_t>(in.next - in.data);
+  std::memmove(in.data, in.next, std::min(kept, kMaxToken));
+  in.next = in.data;
+  in.end = in.data + kept;
   IoError error;
-  const std::size_t count = in.device.read(in.device.context, in.data, kBufferSize, &error);
+  const std::size_t count = in.device.read(in.device.context, in.end, kBufferSize - kept, &error);
   if (error.code != 0) {
     RecordIoError(error);
-    return false;
-  }
-  if (count == 0) {
+  } else if (count == 0) {
     in.ended = true;
-    return false;
   }
-  in.before += static_cast<std::size_t>(in.end - in.data);
-  in.next = in.data;
-  in.end = in.data + count;
-  return true;
+  in.end += count;
+  *in.end = kCtrlZ;
+  return count != 0;
+}
+
+/// Makes sure a byte is buffered; false at the end of input or after a failed
+/// read. Nothing is read while a byte is at hand: at a terminal a read waits
+/// for the next line.
+bool Fill() { return g_input.next < g_input.end || ReadMore(); }
+
+/// The first byte from `p` on that is no blank: above 32, or a Ctrl+Z. The
+/// Ctrl+Z at the end of the buffer stops it as a real one does, and tells
+/// itself apart by where it stands.
+const unsigned char* SkipBlanks(const unsigned char* p) {
+  while (*p <= ' ' && *p != kCtrlZ) ++p;
+  return p;
+}
+
+/// SkipBlanks where the blanks run to the end of the bytes at hand, `end`:
+/// reads on until a byte that is no blank; null at the end of input.
+[[gnu::noinline]] const unsigned char* SkipBlanksAcrossReads(const unsigned char* end) {
+  Input& in = g_input;
+  in.next = end;
+  while (in.next == in.end) {
+    if (!ReadMore()) return nullptr;
+    in.next = SkipBlanks(in.next);
+  }
+  return in.next;
+}
+
+/// ScanInteger where the token at `p` runs to the end of the bytes at hand:
+/// it is kept at the buffer's start and scanned again with the next read
+/// behind it, until a blank, the cut or the end of input ends it.
+[[gnu::noinline]] ScannedInteger ScanAcrossReads(const unsigned char* p) {
+  Input& in = g_input;
+  in.next = p;
+  for (;;) {
+    ReadMore();
+    const ScannedInteger token = ScanInteger(in.next);
+    if (token.end != in.end || token.end - in.next == static_cast<std::ptrdiff_t>(kMaxToken) ||
+        in.ended || IoFailed()) {
+      return token;
+    }
+  }
 }
 
 }  // namespace
@@ -54,6 +102,7 @@ void OpenInput(const Device& device) {
   g_input.device = device;
   g_input.before = 0;
   g_input.next = g_input.end = g_input.data;
+  *g_input.end = kCtrlZ;
   g_input.ended = false;
 }
 
@@ -71,22 +120,25 @@ std::uint64_t InputTaken() {
 
 std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
-  int byte;
-  while ((byte = PeekInput()) != kEndOfInput && byte <= ' ') TakeInput();
-  // The byte that ends the token, a blank, Ctrl+Z or the 33rd of a long run,
-  // stays unread.
-  char token[kMaxToken];
-  std::size_t length = 0;
-  for (; length < kMaxToken && (byte = PeekInput()) != kEndOfInput && byte > ' '; TakeInput()) {
-    token[length++] = static_cast<char>(byte);
+  Input& in = g_input;
+  const unsigned char* p = SkipBlanks(in.next);
+  if (p == in.end) {
+    p = SkipBlanksAcrossReads(p);
+    if (p == nullptr) return 0;
   }
-  if (length == 0) return 0;
-  const std::optional<std::int32_t> value = ParseInteger(std::string_view(token, length));
-  if (!value) {
-    RecordIoError(IoError{kInvalidInput});
+  if (*p == kCtrlZ) {
+    in.next = p;
     return 0;
   }
-  return *value;
+  // The token is converted where it lies. One that runs to the end of the
+  // bytes at hand, shorter than the cut, may go on in the next read.
+  ScannedInteger token = ScanInteger(p);
+  if (token.end == in.end && token.end - p < static_cast<std::ptrdiff_t>(kMaxToken)) {
+    token = ScanAcrossReads(p);
+  }
+  in.next = token.end;
+  if (!token.valid) RecordIoError(IoError{kInvalidInput});
+  return token.value;
 }
 
 void DiscardLine() {

@@ -1,7 +1,7 @@
 #include "console/output.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -9,6 +9,9 @@ namespace {
 // Room for a whole run of the largest matrix typed by hand, so that a run to a
 // file leaves in one write.
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+// The widest field WriteInteger moves in one piece; the buffer has as many
+// bytes again past its end for what that piece carries beyond the field.
+constexpr std::size_t kQuickField = 16;
 
 enum class State { kUnopened, kOpen, kLost, kClosed };
 
@@ -17,7 +20,7 @@ struct Output {
   State state = State::kUnopened;
   OutputKind kind = OutputKind::kFile;
   unsigned char* next = nullptr;  ///< Where the next byte goes.
-  unsigned char data[kBufferSize];
+  unsigned char data[kBufferSize + kQuickField];
 };
 
 Output g_output;
@@ -35,10 +38,9 @@ void Flush() {
   }
 }
 
-/// Where the next `size` bytes (at most kBufferSize) go, or null once the
-/// output is lost or closed; Commit says how many were written. Opens the
-/// output on the first write, and writes out a buffer too full to take them.
-unsigned char* Room(std::size_t size) {
+/// Opens the output on the first write, and writes out a buffer too full to
+/// take `size` more bytes; Room's way when its quick test fails.
+unsigned char* MakeRoom(std::size_t size) {
   Output& out = g_output;
   if (out.state == State::kUnopened) {
     const IoError error = out.device.query_output(out.device.context, &out.kind);
@@ -52,17 +54,57 @@ unsigned char* Room(std::size_t size) {
   return out.state == State::kOpen ? out.next : nullptr;
 }
 
+/// Where the next `size` bytes (at most kBufferSize) go, or null once the
+/// output is lost or closed; Commit says how many were written. Every write
+/// comes here, so the usual case, an open output with room, is one test.
+unsigned char* Room(std::size_t size) {
+  Output& out = g_output;
+  if (out.state == State::kOpen &&
+      size <= static_cast<std::size_t>(out.data + kBufferSize - out.next)) {
+    return out.next;
+  }
+  return MakeRoom(size);
+}
+
 void Commit(unsigned char* end) { g_output.next = end; }
 
-void PutSpaces(int count) {
+void PutSpaces(std::size_t count) {
   while (count > 0) {
-    const std::size_t part = std::min(static_cast<std::size_t>(count), kBufferSize);
+    const std::size_t part = std::min(count, kBufferSize);
     unsigned char* const room = Room(part);
     if (room == nullptr) return;
     std::memset(room, ' ', part);
     Commit(room + part);
-    count -= static_cast<int>(part);
+    count -= part;
   }
+}
+
+/// "00", "01" ... "99": the two digits of every number below 100.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+/// As many spaces as the widest field WriteInteger moves in one piece.
+constexpr std::array<unsigned char, kQuickField> kSpaces = [] {
+  std::array<unsigned char, kQuickField> spaces{};
+  spaces.fill(' ');
+  return spaces;
+}();
+
+/// How many decimal digits `value` has: a few comparisons for the small
+/// numbers that most cells hold.
+std::size_t DecimalDigits(std::uint32_t value) {
+  std::size_t count = 1;
+  for (std::uint32_t power = 10; value >= power; power *= 10) {
+    ++count;
+    if (count == 10) break;
+  }
+  return count;
 }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -81,33 +123,66 @@ void WriteText(std::u16string_view text) {
   if (IoFailed()) return;
   // Every text of the program is ASCII; any other character, which has no
   // byte of its own, is written as "?", a surrogate pair as one.
-  char16_t previous = 0;
-  while (!text.empty()) {
-    const std::size_t part = std::min(text.size(), kBufferSize);
+  const char16_t* c = text.data();
+  const char16_t* const end = c + text.size();
+  while (c != end) {
+    const std::size_t part = std::min(static_cast<std::size_t>(end - c), kBufferSize);
     unsigned char* const room = Room(part);
     if (room == nullptr) return;
-    unsigned char* end = room;
-    for (const char16_t c : text.substr(0, part)) {
-      if (!(IsLowSurrogate(c) && IsHighSurrogate(previous))) {
-        *end++ = c < 0x80 ? static_cast<unsigned char>(c) : '?';
+    unsigned char* out = room;
+    for (const char16_t* const stop = c + part; c != stop; ++c) {
+      if (*c < 0x80) {
+        *out++ = static_cast<unsigned char>(*c);
+      } else if (!(IsLowSurrogate(*c) && c != text.data() && IsHighSurrogate(c[-1]))) {
+        *out++ = '?';
       }
-      previous = c;
     }
-    Commit(end);
-    text.remove_prefix(part);
+    Commit(out);
   }
 }
 
 void WriteInteger(std::int32_t value, int width) {
   if (IoFailed()) return;
-  char digits[11];  // "-2147483648"
-  const auto length =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  PutSpaces(width - static_cast<int>(length));
-  unsigned char* const room = Room(length);
-  if (room == nullptr) return;
-  std::memcpy(room, digits, length);
-  Commit(room + length);
+  // Unsigned negation wraps, so -2147483648 has its magnitude too.
+  std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const std::size_t length = DecimalDigits(magnitude) + (value < 0);
+  const std::size_t field = std::max(static_cast<std::size_t>(std::max(width, 0)), length);
+  unsigned char* room;
+  unsigned char* end;
+  if (field <= kQuickField) {
+    // The field's spaces go in one move of a fixed size, which the compiler
+    // makes a store or two; what it puts past the field lands in the
+    // buffer's slack or where the next write goes.
+    room = Room(field);
+    if (room == nullptr) return;
+    std::memcpy(room, kSpaces.data(), kQuickField);
+    end = room + field;
+  } else {
+    PutSpaces(field - length);
+    room = Room(length);
+    if (room == nullptr) return;
+    end = room + length;
+  }
+  // The digits from the last one back, two a division.
+  unsigned char* first = end;
+  while (magnitude >= 100) {
+    const char* const pair = kDigitPairs.data() + 2 * (magnitude % 100);
+    first -= 2;
+    first[0] = static_cast<unsigned char>(pair[0]);
+    first[1] = static_cast<unsigned char>(pair[1]);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    const char* const pair = kDigitPairs.data() + 2 * magnitude;
+    first -= 2;
+    first[0] = static_cast<unsigned char>(pair[0]);
+    first[1] = static_cast<unsigned char>(pair[1]);
+  } else {
+    *--first = static_cast<unsigned char>('0' + magnitude);
+  }
+  if (value < 0) *--first = '-';
+  Commit(end);
 }
 
 void EndLine() {
