@@ -24,9 +24,8 @@ struct Input {
   bool ended = false;                   // the stream has ended, for good
   // A Ctrl+Z always stands at `end`, where no read put it: it ends a blank or
   // a token there as a real one would, so that neither has to watch for the
-  // end, and what ends there is checked once. Past it, the bytes that a token
-  // scan may read.
-  unsigned char data[kBufferSize + 1 + kScanSlack];
+  // end, and what ends there is checked once.
+  unsigned char data[kBufferSize + 1];
 };
 
 Input g_input;
@@ -118,7 +117,7 @@ std::uint64_t InputTaken() {
   return g_input.before + static_cast<std::size_t>(g_input.next - g_input.data);
 }
 
-std::int32_t ReadInteger() {
+[[gnu::flatten]] std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
   Input& in = g_input;
   const unsigned char* p = SkipBlanks(in.next);

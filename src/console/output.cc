@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,9 @@ struct Output {
   State state = State::kUnopened;
   OutputKind kind = OutputKind::kFile;
   unsigned char* next = nullptr;  ///< Where the next byte goes.
+  /// The end of the room for bytes while the output is open, `data` while it
+  /// is not: then no write finds room, and each takes MakeRoom's way.
+  unsigned char* limit = nullptr;
   unsigned char data[kBufferSize + kQuickField];
 };
 
@@ -34,45 +38,44 @@ void Flush() {
   // After a failed write the stream is lost; nothing more is tried on it.
   if (error.code != 0) {
     out.state = State::kLost;
+    out.limit = out.data;
     RecordIoError(error);
   }
 }
 
 /// Opens the output on the first write, and writes out a buffer too full to
 /// take `size` more bytes; Room's way when its quick test fails.
-unsigned char* MakeRoom(std::size_t size) {
+[[gnu::noinline]] unsigned char* MakeRoom(std::size_t size) {
   Output& out = g_output;
   if (out.state == State::kUnopened) {
     const IoError error = out.device.query_output(out.device.context, &out.kind);
     out.state = error.code == 0 ? State::kOpen : State::kLost;
+    if (out.state == State::kOpen) out.limit = out.data + kBufferSize;
     RecordIoError(error);
   }
-  if (out.state == State::kOpen &&
-      static_cast<std::size_t>(out.data + kBufferSize - out.next) < size) {
-    Flush();
-  }
-  return out.state == State::kOpen ? out.next : nullptr;
+  if (out.state == State::kOpen && static_cast<std::size_t>(out.limit - out.next) < size) Flush();
+  // Once the output is lost or closed, bytes still have a place, the start of
+  // the buffer, from which nothing is written out any more.
+  if (out.state != State::kOpen) out.next = out.data;
+  return out.next;
 }
 
-/// Where the next `size` bytes (at most kBufferSize) go, or null once the
-/// output is lost or closed; Commit says how many were written. Every write
-/// comes here, so the usual case, an open output with room, is one test.
+/// Where the next `size` bytes (at most kBufferSize) go; Commit says how many
+/// were written. Every write comes here, so the usual case, an open output
+/// with room, is one test.
 unsigned char* Room(std::size_t size) {
   Output& out = g_output;
-  if (out.state == State::kOpen &&
-      size <= static_cast<std::size_t>(out.data + kBufferSize - out.next)) {
-    return out.next;
-  }
+  if (static_cast<std::ptrdiff_t>(size) <= out.limit - out.next) return out.next;
   return MakeRoom(size);
 }
 
 void Commit(unsigned char* end) { g_output.next = end; }
 
 void PutSpaces(std::size_t count) {
-  while (count > 0) {
+  // A part that finds the output lost is the last.
+  while (count > 0 && !IoFailed()) {
     const std::size_t part = std::min(count, kBufferSize);
     unsigned char* const room = Room(part);
-    if (room == nullptr) return;
     std::memset(room, ' ', part);
     Commit(room + part);
     count -= part;
@@ -116,7 +119,7 @@ void OpenOutput(const Device& device) {
   g_output.device = device;
   g_output.state = State::kUnopened;
   g_output.kind = OutputKind::kFile;
-  g_output.next = g_output.data;
+  g_output.next = g_output.limit = g_output.data;
 }
 
 void WriteText(std::u16string_view text) {
@@ -125,10 +128,9 @@ void WriteText(std::u16string_view text) {
   // byte of its own, is written as "?", a surrogate pair as one.
   const char16_t* c = text.data();
   const char16_t* const end = c + text.size();
-  while (c != end) {
+  while (c != end && !IoFailed()) {
     const std::size_t part = std::min(static_cast<std::size_t>(end - c), kBufferSize);
     unsigned char* const room = Room(part);
-    if (room == nullptr) return;
     unsigned char* out = room;
     for (const char16_t* const stop = c + part; c != stop; ++c) {
       if (*c < 0x80) {
@@ -155,13 +157,11 @@ void WriteInteger(std::int32_t value, int width) {
     // makes a store or two; what it puts past the field lands in the
     // buffer's slack or where the next write goes.
     room = Room(field);
-    if (room == nullptr) return;
     std::memcpy(room, kSpaces.data(), kQuickField);
     end = room + field;
   } else {
     PutSpaces(field - length);
     room = Room(length);
-    if (room == nullptr) return;
     end = room + length;
   }
   // The digits from the last one back, two a division.
@@ -188,7 +188,6 @@ void WriteInteger(std::int32_t value, int width) {
 void EndLine() {
   if (IoFailed()) return;
   unsigned char* const room = Room(2);
-  if (room == nullptr) return;
   room[0] = '\r';
   room[1] = '\n';
   Commit(room + 2);
@@ -206,5 +205,6 @@ void CloseOutput() {
   Flush();
   if (out.state != State::kOpen) return;
   out.state = State::kClosed;
+  out.limit = out.data;
   RecordIoError(out.device.close_output(out.device.context));
 }

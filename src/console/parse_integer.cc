@@ -1,7 +1,6 @@
 #include "console/parse_integer.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -21,28 +20,6 @@ constexpr std::array<std::uint8_t, 256> kHexValue = [] {
 
 bool IsX(unsigned char c) { return c == 'x' || c == 'X'; }
 
-/// The eight bytes at `p`, the first in the lowest bits, whatever the
-/// machine's byte order: one load where the order is the lowest first.
-std::uint64_t LoadEight(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t reversed = 0;
-    for (int i = 0; i < 8; ++i) reversed |= (word >> (8 * i) & 0xFF) << (8 * (7 - i));
-    word = reversed;
-  }
-  return word;
-}
-
-/// The number that `values`, eight digit values with the first in the lowest
-/// byte, spell: pairs of digits first, then fours, then the eight, each step
-/// multiplying a lane by its place and adding its neighbour.
-std::uint64_t EightDigits(std::uint64_t values) {
-  values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
-  values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
-  return (values * 10000 + (values >> 32)) & 0xFFFFFFFFu;
-}
-
 /// `value`, at most 2^32 - 1, as a two's-complement pattern, negated after
 /// a "-": unsigned negation and the conversion both wrap, so -$80000000 stays
 /// -2147483648.
@@ -58,7 +35,7 @@ ScannedInteger Invalid(const unsigned char* p, const unsigned char* cut) {
   return {p, 0, false};
 }
 
-/// The rest of a token after its first eight bytes, or after fewer digits
+/// The rest of a token after its first eight digits, or after fewer digits
 /// than that if a byte other than a blank ends them: more digits, a
 /// hexadecimal numeral, or no number. `value` is what the digits before `p`
 /// spell; `digits` is where they start.
@@ -102,26 +79,24 @@ ScannedInteger Invalid(const unsigned char* p, const unsigned char* cut) {
 ScannedInteger ScanInteger(const unsigned char* const token) {
   const bool negative = *token == '-';
   const unsigned char* const digits = token + (negative || *token == '+');
-  // The first eight bytes at once: how many of them are decimal digits, and
-  // what number those spell. A digit's byte XOR '0' is its value, below 10;
-  // any other byte's is 10 or more, which the addition carries into the
-  // byte's top bit, or has that bit already.
-  const std::uint64_t values = LoadEight(digits) ^ 0x3030303030303030u;
-  const std::uint64_t others =
-      (((values & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | values) & 0x8080808080808080u;
-  const auto count = static_cast<unsigned>(std::countr_zero(others)) / 8;
-  // The digits to the top, so that the bytes below them read as leading zeros.
-  const std::uint64_t value = count == 0 ? 0 : EightDigits(values << (64 - 8 * count));
-  const unsigned char* const p = digits + count;
+  // Up to eight decimal digits, which no limit can be reached by and no cut
+  // falls among, so that the loop watches neither: a typed number is all here.
+  std::uint64_t value = 0;
+  const unsigned char* p = digits;
+  for (; p != digits + 8; ++p) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
   // The usual number: one to seven digits, and a blank after them.
-  if (count == 0 || count == 8 || *p > ' ') return ScanRest(token, digits, p, value);
+  if (p == digits || p == digits + 8 || *p > ' ') return ScanRest(token, digits, p, value);
   return {p, Signed(value, negative), true};
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view token) {
   if (token.empty() || token.size() > kMaxToken) return std::nullopt;
-  // The token with a blank after it and room to read past that.
-  unsigned char bytes[kMaxToken + 1 + kScanSlack] = {};
+  // The token with a blank after it.
+  unsigned char bytes[kMaxToken + 1] = {};
   std::memcpy(bytes, token.data(), token.size());
   const ScannedInteger scanned = ScanInteger(bytes);
   if (!scanned.valid) return std::nullopt;

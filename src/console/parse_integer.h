@@ -10,9 +10,6 @@
 /// and goes on as the next token.
 inline constexpr std::size_t kMaxToken = 32;
 
-/// How many bytes ScanInteger may read past the byte that ends a token.
-inline constexpr std::size_t kScanSlack = 8;
-
 /// What ScanInteger found: where the token ends and what it converts to.
 struct ScannedInteger {
   const unsigned char* end;  ///< The byte after the token: one up to 32, or the cut.
@@ -26,7 +23,7 @@ struct ScannedInteger {
 /// the 32-bit range, or a hexadecimal numeral after "$", "x", "X", "0x" or
 /// "0X" that fits in 32 bits, taken as a two's-complement pattern and negated
 /// after a "-". Any other token is not valid. A byte up to 32 must follow the
-/// token or its cut, with kScanSlack readable bytes after it.
+/// token, unless it is cut; no byte after that one is read.
 ScannedInteger ScanInteger(const unsigned char* token);
 
 /// Converts `token`, at most kMaxToken bytes none of which is 32 or less, as
