@@ -67,16 +67,18 @@ const unsigned char* SkipBlanks(const unsigned char* p) {
   return p;
 }
 
-/// SkipBlanks where the blanks run to the end of the bytes at hand, `end`:
-/// reads on until a byte that is no blank; null at the end of input.
-[[gnu::noinline]] const unsigned char* SkipBlanksAcrossReads(const unsigned char* end) {
+/// Where SkipBlanks stops at a Ctrl+Z, `p`: a real one ends input, and the
+/// one at the end of the bytes at hand has the reads go on until a byte that
+/// is no blank. The first byte of the token that follows, or null at the end
+/// of input.
+[[gnu::noinline]] const unsigned char* SkipBlanksToCtrlZ(const unsigned char* p) {
   Input& in = g_input;
-  in.next = end;
+  in.next = p;
   while (in.next == in.end) {
     if (!ReadMore()) return nullptr;
     in.next = SkipBlanks(in.next);
   }
-  return in.next;
+  return *in.next == kCtrlZ ? nullptr : in.next;
 }
 
 /// ScanInteger where the token at `p` runs to the end of the bytes at hand:
@@ -121,13 +123,9 @@ std::uint64_t InputTaken() {
   if (IoFailed()) return 0;
   Input& in = g_input;
   const unsigned char* p = SkipBlanks(in.next);
-  if (p == in.end) {
-    p = SkipBlanksAcrossReads(p);
-    if (p == nullptr) return 0;
-  }
   if (*p == kCtrlZ) {
-    in.next = p;
-    return 0;
+    p = SkipBlanksToCtrlZ(p);
+    if (p == nullptr) return 0;
   }
   // The token is converted where it lies. One that runs to the end of the
   // bytes at hand, shorter than the cut, may go on in the next read.

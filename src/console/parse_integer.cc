@@ -18,14 +18,25 @@ constexpr std::array<std::uint8_t, 256> kHexValue = [] {
   return table;
 }();
 
+// Eight digits of either base fit in 32 bits, so the first eight of a number
+// are taken with no limit watched; a longer number is rare, and the rest of
+// it is taken by a loop that watches its limit and the cut.
+constexpr std::size_t kUncheckedDigits = 8;
+
 bool IsX(unsigned char c) { return c == 'x' || c == 'X'; }
+
+/// Whether the digits of a number end at `p`, after `count` digits, where
+/// the token ends and not at the eighth digit, which may have more after it.
+bool EndsShort(const unsigned char* p, std::size_t count) {
+  return count != 0 && count != kUncheckedDigits && *p <= ' ';
+}
 
 /// `value`, at most 2^32 - 1, as a two's-complement pattern, negated after
 /// a "-": unsigned negation and the conversion both wrap, so -$80000000 stays
 /// -2147483648.
-std::int32_t Signed(std::uint64_t value, bool negative) {
+ScannedInteger Valid(const unsigned char* end, std::uint64_t value, bool negative) {
   const auto bits = static_cast<std::uint32_t>(value);
-  return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  return {end, static_cast<std::int32_t>(negative ? 0u - bits : bits), true};
 }
 
 /// A token that does not convert still takes all its bytes, so that reading
@@ -35,16 +46,13 @@ ScannedInteger Invalid(const unsigned char* p, const unsigned char* cut) {
   return {p, 0, false};
 }
 
-/// The rest of a token after its first eight digits, or after fewer digits
-/// than that if a byte other than a blank ends them: more digits, a
-/// hexadecimal numeral, or no number. `value` is what the digits before `p`
-/// spell; `digits` is where they start.
-[[gnu::noinline]] ScannedInteger ScanRest(const unsigned char* token, const unsigned char* digits,
-                                          const unsigned char* p, std::uint64_t value) {
+/// The digits of a decimal number after its eighth, at `p`; `value` is what
+/// those eight spell. Checked at every digit, the value never gets past 10
+/// times its limit plus a digit, which 64 bits hold with room to spare.
+[[gnu::noinline]] ScannedInteger DecimalRest(const unsigned char* token, const unsigned char* p,
+                                             std::uint64_t value) {
   const unsigned char* const cut = token + kMaxToken;
   const bool negative = *token == '-';
-  // Checked at every digit, the value never gets past 16 times its limit
-  // plus a digit, which 64 bits hold with room to spare.
   const std::uint64_t most = 2147483647u + std::uint64_t{negative};
   for (; p != cut; ++p) {
     const auto digit = static_cast<unsigned char>(*p - '0');
@@ -52,45 +60,59 @@ ScannedInteger Invalid(const unsigned char* p, const unsigned char* cut) {
     value = value * 10 + digit;
     if (value > most) return Invalid(p, cut);
   }
-  if (p != cut && *p > ' ') {
-    // A hexadecimal prefix is what stops the digits at their first or second byte.
-    const bool prefixed =
-        p == digits ? *p == '$' || IsX(*p) : p == digits + 1 && *digits == '0' && IsX(*p);
-    if (!prefixed) return Invalid(p, cut);
-    ++p;
-    if (p == cut || *p <= ' ') return {p, 0, false};
-    // Leading zeros are free; a ninth significant digit does not fit. A byte
-    // up to 32 is no digit either, and ends the loop where the token ends.
-    for (; p != cut; ++p) {
-      const std::uint8_t digit = kHexValue[*p];
-      if (digit == kNotHex) break;
-      value = value << 4 | digit;
-      if (value > 0xFFFFFFFFu) return Invalid(p, cut);
-    }
-    if (p != cut && *p > ' ') return Invalid(p, cut);
-  } else if (p == digits) {
-    return {p, 0, false};  // a sign alone
+  if (p != cut && *p > ' ') return Invalid(p, cut);
+  return Valid(p, value, negative);
+}
+
+/// The digits of a hexadecimal numeral after its eighth, at `p`; `value` is
+/// what those eight spell. Leading zeros are free; a ninth significant digit
+/// does not fit.
+[[gnu::noinline]] ScannedInteger HexRest(const unsigned char* token, const unsigned char* p,
+                                         std::uint64_t value) {
+  const unsigned char* const cut = token + kMaxToken;
+  for (; p != cut; ++p) {
+    const std::uint8_t digit = kHexValue[*p];
+    if (digit == kNotHex) break;
+    value = value << 4 | digit;
+    if (value > 0xFFFFFFFFu) return Invalid(p, cut);
   }
-  return {p, Signed(value, negative), true};
+  if (p != cut && *p > ' ') return Invalid(p, cut);
+  return Valid(p, value, *token == '-');
 }
 
 }  // namespace
 
 ScannedInteger ScanInteger(const unsigned char* const token) {
+  const unsigned char* const cut = token + kMaxToken;
   const bool negative = *token == '-';
   const unsigned char* const digits = token + (negative || *token == '+');
-  // Up to eight decimal digits, which no limit can be reached by and no cut
-  // falls among, so that the loop watches neither: a typed number is all here.
   std::uint64_t value = 0;
   const unsigned char* p = digits;
-  for (; p != digits + 8; ++p) {
+  for (; p != digits + kUncheckedDigits; ++p) {
     const auto digit = static_cast<unsigned char>(*p - '0');
     if (digit > 9) break;
     value = value * 10 + digit;
   }
-  // The usual number: one to seven digits, and a blank after them.
-  if (p == digits || p == digits + 8 || *p > ' ') return ScanRest(token, digits, p, value);
-  return {p, Signed(value, negative), true};
+  if (EndsShort(p, static_cast<std::size_t>(p - digits))) return Valid(p, value, negative);
+  if (p == digits + kUncheckedDigits) return DecimalRest(token, p, value);
+
+  // A hexadecimal prefix is what stops the digits at their first or second
+  // byte: "$", "x" or "X" where they start, or "x" or "X" after a "0".
+  const bool prefixed =
+      p == digits ? *p == '$' || IsX(*p) : p == digits + 1 && *digits == '0' && IsX(*p);
+  if (!prefixed) {
+    if (p == digits && *p <= ' ') return {p, 0, false};  // a sign alone
+    return Invalid(p, cut);
+  }
+  const unsigned char* const hex = ++p;
+  for (; p != hex + kUncheckedDigits; ++p) {
+    const std::uint8_t digit = kHexValue[*p];
+    if (digit == kNotHex) break;
+    value = value << 4 | digit;
+  }
+  if (EndsShort(p, static_cast<std::size_t>(p - hex))) return Valid(p, value, negative);
+  if (p == hex + kUncheckedDigits) return HexRest(token, p, value);
+  return Invalid(p, cut);  // a prefix alone, or a byte that is no digit
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view token) {

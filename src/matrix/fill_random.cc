@@ -14,8 +14,8 @@ void FillRandomFromSeed(Matrix& matrix, std::int32_t rows, std::int32_t columns,
   // The distribution rejects what a plain modulo would skew.
   std::uniform_int_distribution<std::int32_t> below_50(0, 49);
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      Cell(matrix, row, column) = below_50(generator) + 1;
+    for (std::int32_t& cell : UsedCells(matrix, row, columns)) {
+      cell = below_50(generator) + 1;
     }
   }
 }

@@ -7,8 +7,7 @@ std::int32_t FindMaximum(Matrix matrix, std::int32_t rows, std::int32_t columns,
   std::int32_t maximum = Cell(matrix, 1, 1);
   count = 0;
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      const std::int32_t value = Cell(matrix, row, column);
+    for (const std::int32_t value : UsedCells(matrix, row, columns)) {
       if (value > maximum) {
         maximum = value;
         count = 0;

@@ -5,8 +5,8 @@
 
 void PrintMatrix(Matrix matrix, std::int32_t rows, std::int32_t columns) {
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      WriteInteger(Cell(matrix, row, column), 3);
+    for (const std::int32_t value : UsedCells(matrix, row, columns)) {
+      WriteInteger(value, 3);
       WriteText(u" ");
       EndWrite();
       CheckIo();
