@@ -1,6 +1,7 @@
 #include "console/input.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -59,11 +60,20 @@ bool ReadMore() {
 /// for the next line.
 bool Fill() { return g_input.next < g_input.end || ReadMore(); }
 
+/// Whether each byte is a blank that ReadInteger skips: every byte up to 32
+/// but Ctrl+Z. A table, so that the loop over the blanks makes one test a
+/// byte rather than two.
+constexpr std::array<bool, 256> kBlank = [] {
+  std::array<bool, 256> blank{};
+  for (int byte = 0; byte <= ' '; ++byte) blank[byte] = byte != kCtrlZ;
+  return blank;
+}();
+
 /// The first byte from `p` on that is no blank: above 32, or a Ctrl+Z. The
 /// Ctrl+Z at the end of the buffer stops it as a real one does, and tells
 /// itself apart by where it stands.
 const unsigned char* SkipBlanks(const unsigned char* p) {
-  while (*p <= ' ' && *p != kCtrlZ) ++p;
+  while (kBlank[*p]) ++p;
   return p;
 }
 
@@ -119,7 +129,7 @@ std::uint64_t InputTaken() {
   return g_input.before + static_cast<std::size_t>(g_input.next - g_input.data);
 }
 
-[[gnu::flatten]] std::int32_t ReadInteger() {
+std::int32_t ReadInteger() {
   if (IoFailed()) return 0;
   Input& in = g_input;
   const unsigned char* p = SkipBlanks(in.next);

@@ -167,17 +167,13 @@ void WriteInteger(std::int32_t value, int width) {
   // The digits from the last one back, two a division.
   unsigned char* first = end;
   while (magnitude >= 100) {
-    const char* const pair = kDigitPairs.data() + 2 * (magnitude % 100);
     first -= 2;
-    first[0] = static_cast<unsigned char>(pair[0]);
-    first[1] = static_cast<unsigned char>(pair[1]);
+    std::memcpy(first, kDigitPairs.data() + 2 * (magnitude % 100), 2);
     magnitude /= 100;
   }
   if (magnitude >= 10) {
-    const char* const pair = kDigitPairs.data() + 2 * magnitude;
     first -= 2;
-    first[0] = static_cast<unsigned char>(pair[0]);
-    first[1] = static_cast<unsigned char>(pair[1]);
+    std::memcpy(first, kDigitPairs.data() + 2 * magnitude, 2);
   } else {
     *--first = static_cast<unsigned char>('0' + magnitude);
   }

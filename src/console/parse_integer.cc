@@ -89,7 +89,7 @@ ScannedInteger ScanInteger(const unsigned char* const token) {
   std::uint64_t value = 0;
   const unsigned char* p = digits;
   for (; p != digits + kUncheckedDigits; ++p) {
-    const auto digit = static_cast<unsigned char>(*p - '0');
+    const unsigned digit = unsigned{*p} - '0';
     if (digit > 9) break;
     value = value * 10 + digit;
   }

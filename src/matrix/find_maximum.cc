@@ -8,11 +8,14 @@ std::int32_t FindMaximum(Matrix matrix, std::int32_t rows, std::int32_t columns,
   count = 0;
   for (int row = 1; row <= rows; ++row) {
     for (const std::int32_t value : UsedCells(matrix, row, columns)) {
-      if (value > maximum) {
-        maximum = value;
-        count = 0;
+      // Most values lie below the maximum, and are passed over at one test.
+      if (value >= maximum) {
+        if (value > maximum) {
+          maximum = value;
+          count = 0;
+        }
+        ++count;
       }
-      if (value == maximum) ++count;
     }
   }
   return maximum;
