@@ -1,71 +1,95 @@
 #!/usr/bin/env bash
-# Whole-process cost of the release binary on a 50 x 50 manual dialogue
-# (stdin from a file, stdout to a file): wall time against cat, peak memory,
-# system calls and, as a diagnostic, instructions; then discarding a 1 GiB
-# line against cat. Its files, the 1 GiB one among them, go in a folder of
-# the tree's build/, not in TMPDIR, which is often a small tmpfs.
+# Whole-process cost of the release binary, stdin from a file and stdout to a
+# file: the wall time of a 50 x 50 manual dialogue and of a 1 x 1 one against
+# cat and against a program with none of the rules (bench/no_rules.c, built
+# beside the binary as the release is), so that start-up and the work a
+# number costs are seen apart; peak memory; system calls; instructions; then
+# discarding a 1 GiB line against cat. Its files, the 1 GiB one among them,
+# go in a folder of the tree's build/, not in TMPDIR, which is often a small
+# tmpfs. Ends with status 1 where the typed 50 x 50 run takes more
+# instructions than its budget.
 # Needs Google Benchmark's build (none of it here), python3, strace,
 # /usr/bin/time and valgrind.
-# Usage: bench/whole_process.sh [path/to/matrix]   (default build/release/matrix)
+# Usage: bench/whole_process.sh [path/to/matrix]   (default build/bench/matrix)
 set -euo pipefail
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
-here=$(cd "$(dirname "$0")" && pwd)
-binary=${1:-$here/../build/release/matrix}
+here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
+binary=${1:-$here/../build/bench/matrix}
+no_rules=$(dirname -- "$binary")/matrix_no_rules
+[ -x "$no_rules" ] || {
+  echo "whole_process.sh: no $no_rules beside the program: the bench preset builds it" >&2
+  exit 1
+}
+# The typed 50 x 50 run's instructions, which no load moves: a rule that
+# comes to cost more per number shows here first.
+budget=400000
 mkdir -p "$here/../build"
-work=$(mktemp -d "$(cd "$here/../build" && pwd)/whole-process.XXXXXX")
+work=$(mktemp -d "$(CDPATH='' cd -- "$here/../build" && pwd)/whole-process.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-python3 "$here/make_input.py" typed >"$work/in.txt"
+python3 "$here/make_input.py" typed >"$work/typed.txt"
 python3 "$here/make_input.py" mixed >"$work/mixed.txt"
-echo "input: $(wc -c <"$work/in.txt") bytes typed, $(wc -c <"$work/mixed.txt") bytes mixed;" \
+printf '1\n1\n\n7\n\n' >"$work/one.txt"
+echo "input: $(wc -c <"$work/typed.txt") bytes typed, $(wc -c <"$work/mixed.txt") bytes mixed;" \
   "binary: $binary"
 
-# Wall time of the whole process, the figure a user sees, against cat of the
-# same input: rounds of many runs each, the two programs in turns so that
-# both see the same machine; the minimum and the median of the rounds.
-runs=200 rounds=15
+# Wall time of the whole process, the figure a user sees: rounds of many runs
+# each, the three programs in turns so that all see the same machine; the
+# minimum and the median of the rounds, and the program's against each other's.
+runs=200 rounds=12
 round_us() {
-  local start end
+  local input=$1 start end
+  shift
   start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" <"$work/in.txt" >"$work/out.txt"; done
+  for ((i = 0; i < runs; i++)); do "$@" <"$input" >"$work/out.txt"; done
   end=$(date +%s%N)
   echo $(((end - start) / runs / 1000))
 }
-matrix_us=() cat_us=()
-for ((r = 0; r < rounds; r++)); do
-  matrix_us+=("$(round_us "$binary")")
-  cat_us+=("$(round_us cat)")
-done
-python3 - "${matrix_us[*]}" "${cat_us[*]}" <<'PY'
+for run in typed one; do
+  matrix_us=() no_rules_us=() cat_us=()
+  for ((r = 0; r < rounds; r++)); do
+    matrix_us+=("$(round_us "$work/$run.txt" "$binary")")
+    no_rules_us+=("$(round_us "$work/$run.txt" "$no_rules")")
+    cat_us+=("$(round_us "$work/$run.txt" cat)")
+  done
+  python3 - "$run" "${matrix_us[*]}" "${no_rules_us[*]}" "${cat_us[*]}" <<'PY'
 import statistics, sys
-m, c = ([int(x) for x in arg.split()] for arg in sys.argv[1:3])
-print(f"wall time a run, min / median: matrix {min(m)} / {statistics.median(m):.0f} us,"
-      f" cat {min(c)} / {statistics.median(c):.0f} us,"
-      f" ratio {min(m) / min(c):.2f} / {statistics.median(m) / statistics.median(c):.2f}")
+name = {"typed": "50 x 50", "one": "1 x 1"}[sys.argv[1]]
+m, n, c = ([int(x) for x in arg.split()] for arg in sys.argv[2:5])
+def figure(xs):
+    return f"{min(xs)} / {statistics.median(xs):.0f} us"
+def ratio(xs, ys):
+    return f"{min(xs) / min(ys):.2f} / {statistics.median(xs) / statistics.median(ys):.2f}"
+print(f"wall time a run, {name}, min / median: matrix {figure(m)}, no rules {figure(n)},"
+      f" cat {figure(c)}; matrix against no rules {ratio(m, n)}, against cat {ratio(m, c)}")
 PY
+done
 
-peak=$(/usr/bin/time -f %M "$binary" <"$work/in.txt" 2>&1 >"$work/out.txt" | tail -n 1)
+peak=$(/usr/bin/time -f %M "$binary" <"$work/typed.txt" 2>&1 >"$work/out.txt" | tail -n 1)
 echo "peak resident memory: $peak KiB"
 
-strace -f -c -o "$work/strace.txt" "$binary" <"$work/in.txt" >"$work/out.txt"
+strace -f -c -o "$work/strace.txt" "$binary" <"$work/typed.txt" >"$work/out.txt"
 reads=$(awk '$NF == "read" {print $4}' "$work/strace.txt")
 writes=$(awk '$NF == "write" {print $4}' "$work/strace.txt")
 echo "system calls: ${reads:-0} read, ${writes:-0} write"
 
-# Instructions, a diagnostic rather than a goal. glibc's start-up reads the
-# environment, so the figure is also given for an empty one.
-# Usage: instructions INPUT [COMMAND...], the command run in front of valgrind.
+# Instructions, the stable figure for what the wall time shows of the work a
+# number costs. glibc's start-up reads the environment, so it is empty here.
+# Usage: instructions PROGRAM INPUT [OUTPUT]; OUTPUT is a regular file unless
+# given: a character device is written at every statement.
 instructions() {
-  local input=$1
-  shift
-  "$@" valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$binary" <"$input" \
-    >"$work/out.txt" 2>"$work/cg.err"
+  env -i valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$1" <"$2" \
+    >"${3:-$work/out.txt}" 2>"$work/cg.err"
   sed -n 's/.*Collected : //p' "$work/cg.err"
 }
-echo "instructions (callgrind, whole process): typed $(instructions "$work/in.txt")," \
-  "mixed $(instructions "$work/mixed.txt")," \
-  "typed with an empty environment $(instructions "$work/in.txt" env -i)"
+typed=$(instructions "$binary" "$work/typed.txt")
+echo "instructions (callgrind, empty environment, output to a file): 50 x 50 typed $typed," \
+  "mixed $(instructions "$binary" "$work/mixed.txt"), 1 x 1 $(instructions "$binary" "$work/one.txt");" \
+  "no rules: 50 x 50 typed $(instructions "$no_rules" "$work/typed.txt")," \
+  "1 x 1 $(instructions "$no_rules" "$work/one.txt")"
+echo "instructions, 50 x 50 typed to /dev/null, written at every statement:" \
+  "$(instructions "$binary" "$work/typed.txt" /dev/null)"
 
 # A 1 GiB line after the last value, discarded by the final DiscardLine.
 {
@@ -95,3 +119,9 @@ gib = (1 << 30) / 1e9
 print(f"1 GiB line: matrix {gib / (matrix_ns / 1e9):.2f} GB/s, cat {gib / (cat_ns / 1e9):.2f} GB/s,"
       f" ratio {matrix_ns / cat_ns:.2f}")
 PY
+
+if ((typed > budget)); then
+  echo "whole_process.sh: the typed 50 x 50 run took $typed instructions, above its budget of $budget" >&2
+  exit 1
+fi
+echo "the typed 50 x 50 run is within its budget of $budget instructions"

@@ -3,8 +3,10 @@
 // they read. Every call is checked against the reading rules, and the whole
 // sequence must give the same results whatever size the reads come in.
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +16,44 @@
 #include "console/input.h"
 #include "console/io_error.h"
 #include "console/memory_device.h"
-#include "console/parse_integer.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+/// The token rules written again the plain way, from the standard library's
+/// own conversion, to hold the reading's one-pass conversion to.
+std::optional<std::int32_t> Convert(std::string_view token) {
+  const bool negative = token.starts_with('-');
+  if (negative || token.starts_with('+')) token.remove_prefix(1);
+  int base = 10;
+  if (token.starts_with("0x") || token.starts_with("0X")) {
+    base = 16;
+    token.remove_prefix(2);
+  } else if (token.starts_with('$') || token.starts_with('x') || token.starts_with('X')) {
+    base = 16;
+    token.remove_prefix(1);
+  }
+  if (token.empty()) return std::nullopt;
+  // Leading zeros are free; from_chars would count them against its 64 bits.
+  // It takes neither sign for an unsigned number, so a second one fails.
+  const std::size_t first = token.find_first_not_of('0');
+  std::uint64_t value = 0;
+  if (first != std::string_view::npos) {
+    token.remove_prefix(first);
+    const char* const end = token.data() + token.size();
+    const auto [stop, error] = std::from_chars(token.data(), end, value, base);
+    if (error != std::errc{} || stop != end) return std::nullopt;
+  }
+  if (base == 10) {
+    if (value > 2147483647u + std::uint64_t{negative}) return std::nullopt;
+  } else if (value > 0xFFFFFFFFu) {
+    return std::nullopt;
+  }
+  const auto bits = static_cast<std::uint32_t>(value);
+  return static_cast<std::int32_t>(negative ? 0u - bits : bits);
 }
 
 /// Runs `operations` over `input` read `chunk` bytes at a time; returns what
@@ -52,7 +86,7 @@ std::vector<std::int64_t> Replay(std::string_view operations, std::string_view i
         if (token.empty()) {
           Check(result == 0 && !IoFailed());
         } else {
-          const std::optional<std::int32_t> value = ParseInteger(token);
+          const std::optional<std::int32_t> value = Convert(token);
           Check(value ? result == *value && !IoFailed() : IoFailed());
         }
         break;
