@@ -33,6 +33,16 @@ python3 "$here/make_input.py" mixed >"$work/mixed.txt"
 printf '1\n1\n\n7\n\n' >"$work/one.txt"
 echo "input: $(wc -c <"$work/typed.txt") bytes typed, $(wc -c <"$work/mixed.txt") bytes mixed;" \
   "binary: $binary"
+# The yardstick does the same work as the program where both know how, or it
+# measures something else.
+for run in typed one; do
+  "$binary" <"$work/$run.txt" >"$work/matrix.out"
+  "$no_rules" <"$work/$run.txt" >"$work/no_rules.out"
+  cmp -s "$work/matrix.out" "$work/no_rules.out" || {
+    echo "whole_process.sh: $no_rules does not write what $binary writes for the $run input" >&2
+    exit 1
+  }
+done
 
 # Wall time of the whole process, the figure a user sees: rounds of many runs
 # each, the three programs in turns so that all see the same machine; the

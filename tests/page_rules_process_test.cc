@@ -40,9 +40,9 @@ const std::vector<Statement>& Statements() {
       {kLargestCount,
        std::regex(R"((?:at most|room for|block of) (\d+) x (\d+))"),
        {&R::largest_count, &R::largest_count}},
-      // The benchmark's dialogue is the largest one.
+      // The benchmark's dialogue, and its run, are the largest ones.
       {kLargestCount,
-       std::regex(R"((\d+) x (\d+) manual dialogue)"),
+       std::regex(R"((\d+) x (\d+) (?:manual dialogue|typed|mixed))"),
        {&R::largest_count, &R::largest_count}},
       {kLargestCount,
        std::regex(R"((?:at most|room for) (\d+) rows (?:and|of) (\d+) columns)"),
