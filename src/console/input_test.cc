@@ -90,37 +90,39 @@ TEST_P(ReadIntegerTest, TakesOneTokenUpToABlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ReadIntegerTest,
-    ::testing::Values(TokenCase{"0x1 2", 1, 3}, TokenCase{"-7\n", -7, 2}, TokenCase{" 1", 1, 2},
-                      TokenCase{"5\x01", 5, 1}, TokenCase{std::string("12\0", 3), 12, 2},
-                      // Ctrl+Z ends a token, stops the skip and is never taken.
-                      TokenCase{"12\x1A", 12, 2}, TokenCase{"-9999999\x1A", -9999999, 8},
-                      TokenCase{" \t\x1A 5", 0, 2},
-                      TokenCase{"\x1A"
-                                "5",
-                                0, 0},
-                      // Signs and every blank after short and long decimals.
-                      TokenCase{"+42\t", 42, 3}, TokenCase{"-0 ", 0, 2}, TokenCase{"007\r", 7, 3},
-                      TokenCase{"1234567 ", 1234567, 7}, TokenCase{"12345678 ", 12345678, 8},
-                      TokenCase{"-12345678\n", -12345678, 9}, TokenCase{"0x1f ", 31, 4},
-                      TokenCase{"$7 ", 7, 2},
-                      // The 33rd byte of a long run starts the next token.
-                      TokenCase{"+" + std::string(31, '0') + "5", 0, 32},
-                      TokenCase{std::string(33, '1'), std::nullopt, 32},
-                      // Tokens that do not convert still take all their bytes.
-                      TokenCase{"12ab 3", std::nullopt, 4},
-                      TokenCase{"99999999999 1", std::nullopt, 11},
-                      TokenCase{"$123456789\t", std::nullopt, 10},
-                      TokenCase{"$ 1", std::nullopt, 1}, TokenCase{"- 1", std::nullopt, 1},
-                      TokenCase{"+ ", std::nullopt, 1}, TokenCase{"--1 ", std::nullopt, 3},
-                      TokenCase{"1/2 ", std::nullopt, 3}, TokenCase{"9:", std::nullopt, 2},
-                      // DEL and bytes from 128 up are no blanks: they are part of the token.
-                      TokenCase{"\x7F"
-                                "5 ",
-                                std::nullopt, 2},
-                      TokenCase{"\xA0"
-                                "1 ",
-                                std::nullopt, 2},
-                      TokenCase{"5\x80 ", std::nullopt, 2}, TokenCase{"5\xBA ", std::nullopt, 2}));
+    ::testing::Values(
+        TokenCase{"0x1 2", 1, 3}, TokenCase{"-7\n", -7, 2}, TokenCase{" 1", 1, 2},
+        TokenCase{"5\x01", 5, 1}, TokenCase{std::string("12\0", 3), 12, 2},
+        // Ctrl+Z ends a token, stops the skip and is never taken.
+        TokenCase{"12\x1A", 12, 2}, TokenCase{"-9999999\x1A", -9999999, 8},
+        TokenCase{" \t\x1A 5", 0, 2},
+        TokenCase{"\x1A"
+                  "5",
+                  0, 0},
+        // Signs and every blank after short and long decimals.
+        TokenCase{"+42\t", 42, 3}, TokenCase{"-0 ", 0, 2}, TokenCase{"007\r", 7, 3},
+        TokenCase{"1234567 ", 1234567, 7}, TokenCase{"12345678 ", 12345678, 8},
+        TokenCase{"-12345678\n", -12345678, 9}, TokenCase{"0x1f ", 31, 4}, TokenCase{"$7 ", 7, 2},
+        // Past the eighth digit of either base, digits go on one at a time.
+        TokenCase{"123456789 ", 123456789, 9}, TokenCase{"$000000001F\n", 31, 11},
+        TokenCase{"123456789x 5", std::nullopt, 10}, TokenCase{"$0000000012G 5", std::nullopt, 12},
+        // The 33rd byte of a long run starts the next token.
+        TokenCase{"+" + std::string(31, '0') + "5", 0, 32},
+        TokenCase{std::string(33, '1'), std::nullopt, 32},
+        // Tokens that do not convert still take all their bytes.
+        TokenCase{"12ab 3", std::nullopt, 4}, TokenCase{"99999999999 1", std::nullopt, 11},
+        TokenCase{"$123456789\t", std::nullopt, 10}, TokenCase{"$ 1", std::nullopt, 1},
+        TokenCase{"- 1", std::nullopt, 1}, TokenCase{"+ ", std::nullopt, 1},
+        TokenCase{"--1 ", std::nullopt, 3}, TokenCase{"1/2 ", std::nullopt, 3},
+        TokenCase{"9:", std::nullopt, 2},
+        // DEL and bytes from 128 up are no blanks: they are part of the token.
+        TokenCase{"\x7F"
+                  "5 ",
+                  std::nullopt, 2},
+        TokenCase{"\xA0"
+                  "1 ",
+                  std::nullopt, 2},
+        TokenCase{"5\x80 ", std::nullopt, 2}, TokenCase{"5\xBA ", std::nullopt, 2}));
 
 TEST_F(InputTest, FailedReadInsideATokenIsAnError) {
   Open("12");
