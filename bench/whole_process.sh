@@ -12,9 +12,11 @@
 # /usr/bin/time and valgrind.
 # Usage: bench/whole_process.sh [path/to/matrix]   (default build/bench/matrix)
 set -euo pipefail
+# A user's CDPATH would have cd print where it went, and choose the folder.
+unset CDPATH
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
-here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 binary=${1:-$here/../build/bench/matrix}
 no_rules=$(dirname -- "$binary")/matrix_no_rules
 [ -x "$no_rules" ] || {
@@ -25,7 +27,7 @@ no_rules=$(dirname -- "$binary")/matrix_no_rules
 # comes to cost more per number shows here first.
 budget=400000
 mkdir -p "$here/../build"
-work=$(mktemp -d "$(CDPATH='' cd -- "$here/../build" && pwd)/whole-process.XXXXXX")
+work=$(mktemp -d "$(cd "$here/../build" && pwd)/whole-process.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 python3 "$here/make_input.py" typed >"$work/typed.txt"

@@ -4,6 +4,8 @@
 # read them.
 # Usage: packaging/checksums.sh DIR
 set -euo pipefail
+# A user's CDPATH would have cd print where it went, and choose the folder.
+unset CDPATH
 cd "$1"
 rm -f SHA256SUMS
 sha256sum -- * >SHA256SUMS

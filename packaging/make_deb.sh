@@ -6,11 +6,15 @@
 # that the same tree always gives the same package.
 # Usage: packaging/make_deb.sh BUILD_DIR OUT_DIR   (prints the package's path)
 set -euo pipefail
+# A user's CDPATH would have cd print where it went, and choose the folder.
+unset CDPATH
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 root=$(mktemp -d)
+# By its full path: under a relative TMPDIR the name is relative, and a cd loses it.
+root=$(cd "$root" && pwd)
 chmod 755 "$root"
 trap 'rm -rf "$root"' EXIT
 umask 022

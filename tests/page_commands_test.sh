@@ -24,6 +24,8 @@
 # fails. dpkg and dpkg-deb keep GNU's tar, which Debian's dpkg depends on.
 # Usage: tests/page_commands_test.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
+# A user's CDPATH would have cd print where it went, and choose the folder.
+unset CDPATH
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/scratch.sh
 . "$here/scratch.sh"
@@ -125,10 +127,11 @@ home=""
 system_root=""
 
 # Runs the page's COMMAND under the run's shell in DIR, in a clean
-# environment with PATH, stopped at its first failure.
+# environment with PATH, stopped at its first failure. CDPATH is exported, as
+# some users' start-up files have it: a script the page runs must not go by it.
 # Usage: run_in DIR PATH COMMAND
 run_in() {
-  (cd "$1" && env -i HOME="$home" PATH="$2" TERM=dumb ${TMPDIR:+TMPDIR="$TMPDIR"} \
+  (cd "$1" && env -i HOME="$home" PATH="$2" TERM=dumb CDPATH=".:$home" ${TMPDIR:+TMPDIR="$TMPDIR"} \
     "$shell" -e -c "$3")
 }
 

@@ -8,6 +8,8 @@
 # day again, or on a day with no refusal, the version's commit and its tag.
 # Usage: tests/release_day_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
+# A user's CDPATH would have cd print where it went, and choose the folder.
+unset CDPATH
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/scratch.sh
 . "$here/scratch.sh"
@@ -76,7 +78,8 @@ way_back=${way_back//WORK/own-work}
 
 # Runs the day's steps in the maintainer's clone, the push after PUSH_AFTER,
 # and prints the step that refused, if one did; a step that refuses leaves
-# the shared repository as it was.
+# the shared repository as it was. CDPATH is exported, as some users'
+# start-up files have it.
 # Usage: day PUSH_AFTER
 day() {
   local step before status
@@ -84,7 +87,7 @@ day() {
     [ "$step" != publish ] || eval "$1"
     before=$(shared_refs)
     status=0
-    (cd "$clone" && bash -e -c "${steps[$step]}") >"$work/out" 2>&1 || status=$?
+    (cd "$clone" && CDPATH=".:$HOME" bash -e -c "${steps[$step]}") >"$work/out" 2>&1 || status=$?
     if [ $status != 0 ]; then
       [ "$(shared_refs)" = "$before" ] ||
         fail "\"${steps[$step]}\" refused, and the shared repository changed: $(shared_refs)"

@@ -2,6 +2,8 @@
 # Sourced by the script tests that work on copies of the sources, with their
 # arguments SOURCE_DIR WORK_DIR: source_dir and work_dir, the two folders by
 # their full paths, the C locale, and the helpers below.
+# No cd here or in the test goes by a user's CDPATH.
+unset CDPATH
 source_dir=$(cd "$1" && pwd)
 mkdir -p "$2"
 work_dir=$(cd "$2" && pwd -P)
@@ -21,12 +23,13 @@ for name in $(compgen -e); do
   [[ $name != GIT_* ]] || unset "$name"
 done
 
-# Makes work, a folder NAME.XXXXXX of its own under WORK_DIR, removed on exit,
-# and gives git a configuration there: empty, as no system's or user's is
-# read or written, and one name for every commit.
+# Makes work, a folder NAME.XXXXXX of its own under WORK_DIR, removed on exit
+# whatever a step left in it read-only, and gives git a configuration there:
+# empty, as no system's or user's is read or written, and one name for every
+# commit.
 scratch() {
   work=$(mktemp -d "$work_dir/$1.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
+  trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
   export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=$work/gitconfig
   : >"$GIT_CONFIG_GLOBAL"
   export GIT_AUTHOR_NAME=maintainer GIT_AUTHOR_EMAIL=maintainer@example.org
@@ -38,10 +41,42 @@ scratch() {
 # which dash does not read.
 sh_quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 
-# Copies the sources, without what a build or git made, into DEST.
+# Prints, NUL-separated and relative to SOURCE_DIR, the sources a copy holds:
+# what git tracks, as the working tree has it, but a tracked file removed
+# from it; or, in sources that are no checkout (an unpacked source archive),
+# every file but those of a build folder (build/, dist/ and any folder with a
+# CMakeCache.txt) and of WORK_DIR. So a copy never holds the folder it is
+# made in, whatever that is called, nor a build. Where git cannot list what
+# it tracks (another's checkout, which it takes for dubious), the test fails
+# with git's words and advice: a copy never holds less than the sources.
+source_files() {
+  local list
+  list=$(mktemp "$work_dir/sources.XXXXXX")
+  if [ -e "$source_dir/.git" ]; then
+    git -C "$source_dir" ls-files -z >"$list" 2>"$list.git" || {
+      local said
+      said=$(cat "$list.git")
+      rm -f "$list" "$list.git"
+      fail "$test_name: git cannot list the checkout's files to copy: $said"
+    }
+  else
+    (cd "$source_dir" && find . -mindepth 1 \( -path ./build -o -path ./dist -o \
+      \( -type d \( -samefile "$work_dir" -o -exec test -e {}/CMakeCache.txt \; \) \) \) -prune -o \
+      \( -type f -o -type l \) -printf '%P\0') >"$list"
+  fi
+  while IFS= read -r -d '' name; do
+    if [ -e "$source_dir/$name" ] || [ -L "$source_dir/$name" ]; then printf '%s\0' "$name"; fi
+  done <"$list"
+  rm -f "$list" "$list.git"
+}
+
+# Copies the sources (source_files) into DEST, made, as all of it, the
+# test's own to write, whatever the modes of what it was copied from: the
+# sources may be read-only, as a package's build takes them.
 copy_sources() {
   mkdir -p "$1"
-  tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$1" -xf -
+  source_files | tar -C "$source_dir" --null --no-recursion -T - -cf - | tar -C "$1" -xf -
+  chmod -R u+w "$1"
 }
 
 # --- As root: the test again as a fresh id, sealed both ways.
@@ -109,31 +144,12 @@ fresh_id() {
   echo "$id"
 }
 
-# Copies into DEST, as owned by ID, in a folder only ID may enter, what git
-# tracks of the sources and what else anyone may read there, or, in sources
-# that are no checkout (an unpacked source archive), all of them. Where git
-# cannot list what it tracks (another's checkout, which it takes for
-# dubious), the test fails with git's words and advice: the copy never holds
-# less than the sources.
+# Copies the sources (source_files) into DEST, a folder only ID may enter, as
+# ID's own to write.
 sealed_copy() {
-  local dest=$1 id=$2 list=$1.list
-  mkdir -m 700 "$dest"
-  if [ -e "$source_dir/.git" ]; then
-    git -C "$source_dir" ls-files -z >"$list" 2>"$dest.git" ||
-      fail "$test_name: git cannot list the checkout's files for the copy that runs as id $id: $(cat "$dest.git")"
-    (cd "$source_dir" && find . -mindepth 1 \( -path ./build -o -path ./dist -o -path ./.git -o \
-      \( -type d ! -perm -o=x \) \) -prune -o \( -type f -o -type l \) -perm -o=r -printf '%P\0') >>"$list"
-  else
-    (cd "$source_dir" && find . -mindepth 1 \( -path ./build -o -path ./dist \) -prune -o \
-      \( -type f -o -type l \) -printf '%P\0') >"$list"
-  fi
-  # A tracked file removed from the working tree is not copied, as it is not
-  # for a user who is not root.
-  sort -z -u "$list" | while IFS= read -r -d '' name; do
-    if [ -e "$source_dir/$name" ] || [ -L "$source_dir/$name" ]; then printf '%s\0' "$name"; fi
-  done | tar -C "$source_dir" --null --no-recursion -T - -cf - | tar -C "$dest" -xf -
-  rm -f "$list" "$dest.git"
-  chown -R "$id:$id" "$dest"
+  mkdir -m 700 "$1"
+  copy_sources "$1"
+  chown -R "$2:$2" "$1"
 }
 
 # Kills every process of ID, and fails naming each file of ID left in a
@@ -177,6 +193,8 @@ again_as_fresh_id() {
   as_id "$id" / -- true 2>/dev/null || skip_as_root "as root, no other id can be taken here (setpriv)"
   base=""
   for folder in "$work_dir" "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
+    # By its full path, which a relative TMPDIR is not.
+    folder=$(cd "$folder" 2>/dev/null && pwd) || continue
     [[ $folder != *[\'\$]* ]] || continue
     base=$(mktemp -d "$folder/$test_name.XXXXXX" 2>/dev/null) || continue
     chmod 711 "$base"

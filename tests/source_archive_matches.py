@@ -15,8 +15,12 @@ import tempfile
 
 
 def git(repo, *args, data=None, env=None):
-    return subprocess.run(["git", "-C", repo, *args], input=data, capture_output=True,
-                          check=True, env=env).stdout
+    """What git writes for ARGS in REPO; where it fails, the check fails with git's words."""
+    done = subprocess.run(["git", "-C", repo, *args], input=data, capture_output=True, env=env)
+    if done.returncode != 0:
+        sys.exit(f"git {' '.join(args)} failed in {repo} (status {done.returncode}): "
+                 + done.stderr.decode("utf-8", "backslashreplace").strip())
+    return done.stdout
 
 
 def shown(path):
@@ -36,7 +40,8 @@ def committed(repo, commit):
     # by the commit's own .gitattributes, read through an index of the commit.
     prefixes = sorted({b"/".join(p.split(b"/")[:i + 1]) for p in files for i in range(p.count(b"/") + 1)})
     with tempfile.TemporaryDirectory() as work:
-        env = dict(os.environ, GIT_INDEX_FILE=os.path.join(work, "index"))
+        # By its full path: git starts in REPO, and a relative TMPDIR gives a relative one.
+        env = dict(os.environ, GIT_INDEX_FILE=os.path.join(os.path.abspath(work), "index"))
         git(repo, "read-tree", commit, env=env)
         marks = git(repo, "check-attr", "--cached", "-z", "--stdin", "export-ignore",
                     data=b"\0".join(prefixes), env=env).split(b"\0")

@@ -7,6 +7,8 @@
 # each way of raising it by hand that a release would only fail on later.
 # Usage: tests/version_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
+# A user's CDPATH would have cd print where it went, and choose the folder.
+unset CDPATH
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/scratch.sh
 . "$here/scratch.sh"
@@ -203,7 +205,8 @@ for case in "${disagreements[@]}"; do
   fresh
   (cd "$tree" && eval "$edit") || fail "$name: the edit failed"
   status=0
-  (cd "$tree" && PATH=$no_build:$PATH packaging/release.sh) >"$work/out" 2>&1 || status=$?
+  # With CDPATH exported, as some users' start-up files have it.
+  (cd "$tree" && PATH=$no_build:$PATH CDPATH=".:$work" packaging/release.sh) >"$work/out" 2>&1 || status=$?
   [ $status = 1 ] || fail "$name: the release exited with $status: $(cat "$work/out")"
   [ "$(grep -c -F -- "$message" "$work/out")" = 1 ] || fail "$name: the release said, not once: $(cat "$work/out")"
   grep -q -F "packaging/new_version.sh VERSION CHANGE" "$work/out" || fail "$name: the release did not name packaging/new_version.sh"
