@@ -100,10 +100,7 @@ ScannedInteger ScanInteger(const unsigned char* const token) {
   // byte: "$", "x" or "X" where they start, or "x" or "X" after a "0".
   const bool prefixed =
       p == digits ? *p == '$' || IsX(*p) : p == digits + 1 && *digits == '0' && IsX(*p);
-  if (!prefixed) {
-    if (p == digits && *p <= ' ') return {p, 0, false};  // a sign alone
-    return Invalid(p, cut);
-  }
+  if (!prefixed) return Invalid(p, cut);  // a sign alone, or a byte that is no digit
   const unsigned char* const hex = ++p;
   for (; p != hex + kUncheckedDigits; ++p) {
     const std::uint8_t digit = kHexValue[*p];

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // character after a sign or prefix and after many digits.
         "1/", "12:", "/1", ":1", "12345678/", "123456789:", "$@", "$G", "x`", "0xg", "$1@", "x1G",
         "$1`", "0X1g", "$1234567@", "$1234567G", "$abcdef0`", "$ABCDEF0g", "$/", "$1:",
+        // Longer than any token: it would be cut.
+        "0000000000000000000000000000000000000001",
         // Outside the limits, at the first step past them.
         "2147483648", "-2147483649", "99999999999", "$100000000", "-$100000000", "0x123456789"));
 
