@@ -85,7 +85,7 @@ copy_sources() {
 # promises, so as root a test that runs them runs again as an id that no
 # account, group or process has, taken at random for this run alone, with no
 # capability. It starts with a clean environment and no descriptor above 2,
-# on a copy of what git tracks or anyone may read, in folders only that id
+# on a copy of the sources (source_files), in folders only that id
 # may enter. Afterwards every process of the id is killed, and a file of it
 # left where anyone may write fails the test, naming it, and is removed.
 
