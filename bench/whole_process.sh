@@ -12,8 +12,8 @@
 # /usr/bin/time and valgrind.
 # Usage: bench/whole_process.sh [path/to/matrix]   (default build/bench/matrix)
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)

@@ -4,8 +4,8 @@
 # build/fuzz/findings/ and belongs in the ordinary tests as a regression case.
 # Usage: fuzz/run.sh [seconds per target, default 60]
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake --preset fuzz >/dev/null

@@ -6,8 +6,8 @@
 # the files that differ, and the members that differ inside them.
 # Usage: packaging/check_reproducible.sh [DIST]
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
 repo=$(cd "$(dirname "$0")/.." && pwd)

@@ -13,8 +13,8 @@
 # holds and what to do, and exits 1.
 # Usage: packaging/check_version.sh
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 cd "$(dirname "$(readlink -f "$0")")/.."
 export LC_ALL=C
 # shellcheck source=SCRIPTDIR/version_files.sh

@@ -4,8 +4,8 @@
 # read them.
 # Usage: packaging/checksums.sh DIR
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 cd "$1"
 rm -f SHA256SUMS
 sha256sum -- * >SHA256SUMS

@@ -6,17 +6,15 @@
 # that the same tree always gives the same package.
 # Usage: packaging/make_deb.sh BUILD_DIR OUT_DIR   (prints the package's path)
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 root=$(mktemp -d)
-# By its full path: under a relative TMPDIR the name is relative, and a cd loses it.
-root=$(cd "$root" && pwd)
-chmod 755 "$root"
 trap 'rm -rf "$root"' EXIT
+chmod 755 "$root"
 umask 022
 
 "$here/stage.sh" "$build" "$root" /usr
@@ -27,7 +25,7 @@ gzip -9n -c "$here/changelog" >"$doc/changelog.gz"
 install -m 644 "$here/lintian-overrides" "$root/usr/share/lintian/overrides/matrix"
 
 cd "$root"
-find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums
+find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum >DEBIAN/md5sums
 kib=$(find usr -type f -exec cat {} + | wc -c | awk '{ print int(($1 + 1023) / 1024) }')
 sed "/^Description:/i Installed-Size: $kib" "$build/debian/control" >DEBIAN/control
 chmod 644 "$doc/changelog.gz" DEBIAN/md5sums DEBIAN/control

@@ -7,16 +7,14 @@
 # root, so that the same tree always gives the same archive.
 # Usage: packaging/make_linux_archive.sh BUILD_DIR OUT_DIR   (prints the archive's path)
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 : "${SOURCE_DATE_EPOCH:?SOURCE_DATE_EPOCH must be set}"
 root=$(mktemp -d)
-# By its full path: under a relative TMPDIR the name is relative, and a cd loses it.
-root=$(cd "$root" && pwd)
 trap 'rm -rf "$root"' EXIT
 umask 022
 

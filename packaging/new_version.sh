@@ -11,8 +11,8 @@
 # in, from any folder and through a symbolic link.
 # Usage: packaging/new_version.sh VERSION CHANGE...
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 cd "$(dirname "$(readlink -f "$0")")/.."
 export LC_ALL=C
 # shellcheck source=SCRIPTDIR/version_files.sh

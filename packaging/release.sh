@@ -18,8 +18,8 @@
 # source archive is made again.
 # Usage: packaging/release.sh [--no-checks]
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
 cd "$(dirname "$0")/.."

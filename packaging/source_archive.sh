@@ -5,8 +5,8 @@
 # is compressed here, with no name or time in the gzip header.
 # Usage: packaging/source_archive.sh COMMIT OUTPUT.tar.gz   (prints VERSION)
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/folders.sh
+. "$(dirname "$(readlink -f "$0")")/folders.sh"
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse --verify "$1^{commit}")
 version=$(git -C "$repo" show "$commit:CMakeLists.txt" |

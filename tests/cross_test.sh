@@ -6,8 +6,8 @@
 # Usage: tests/cross_test.sh arm64|i386   (builds the ARCH-test preset, then
 # this machine's test preset for its process tests)
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 cd "$(dirname "$0")/.."
 case ${1:-} in
   arm64 | i386) emulator=$(tests/emulator.sh "$1") ;;

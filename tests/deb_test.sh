@@ -4,8 +4,8 @@
 # installs runs a dialogue. Given a build folder, it makes the package first.
 # Usage: tests/deb_test.sh DEB|BUILD_DIR VERSION [LAUNCHER...]
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)

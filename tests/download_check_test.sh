@@ -8,15 +8,13 @@
 # cannot run here: each form must name a file of release VERSION.
 # Usage: tests/download_check_test.sh DIR VERSION [SHELL]
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(cd "$1" && pwd)
 version=$2
 shell=${3:-sh}
 work=$(mktemp -d)
-# By its full path: under a relative TMPDIR the name is relative, and a cd loses it.
-work=$(cd "$work" && pwd)
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "README, checking a download: $*" >&2

@@ -131,6 +131,7 @@ id=$(build_id "$program")
 [ -n "$id" ] || fail "no build-id"
 for deb in "$@"; do
   work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
   dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$work" ./usr/bin/matrix
   packaged=$(build_id "$work/usr/bin/matrix")
   rm -rf "$work"

@@ -3,15 +3,13 @@
 # warning fails. Given a build folder, it makes the package first.
 # Usage: tests/lintian_test.sh DEB|BUILD_DIR
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 deb=$1
 work=$(mktemp -d)
-# By its full path: under a relative TMPDIR the name is relative, and a cd loses it.
-work=$(cd "$work" && pwd)
 trap 'rm -rf "$work"' EXIT
 [ -d "$deb" ] && deb=$("$here/../packaging/make_deb.sh" "$deb" "$work")
 # lintian warns that it runs as root, which CI does; that is no finding. Its

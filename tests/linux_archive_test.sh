@@ -10,8 +10,8 @@
 # which may be mounted where nothing can be started.
 # Usage: tests/linux_archive_test.sh ARCHIVE VERSION DEB [LAUNCHER...]
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)

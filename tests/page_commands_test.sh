@@ -24,24 +24,21 @@
 # fails. dpkg and dpkg-deb keep GNU's tar, which Debian's dpkg depends on.
 # Usage: tests/page_commands_test.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/scratch.sh
 . "$here/scratch.sh"
 version=$3
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
-# shellcheck source=SCRIPTDIR/../packaging/needs.sh
-. "$source_dir/packaging/needs.sh"
 readme=$source_dir/README.md
 linux_page=$source_dir/packaging/linux-readme.txt
 gnu_path=$PATH:/usr/sbin:/sbin
 # What the pages' commands and their checks start beyond the build: busybox's
 # tools, the shells a page names a start-up file for, man, macOS's shasum,
 # and dpkg.
-missing=$(needs busybox busybox zsh zsh dash dash man man-db shasum perl dpkg dpkg dpkg-deb dpkg) ||
-  fail "page_commands: $missing"
+skip_unless_installed busybox busybox zsh zsh dash dash man man-db shasum perl dpkg dpkg dpkg-deb dpkg
 
 [ "$(id -u)" != 0 ] || again_as_fresh_id
 scratch page-commands

@@ -8,13 +8,15 @@
 # day again, or on a day with no refusal, the version's commit and its tag.
 # Usage: tests/release_day_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/scratch.sh
 . "$here/scratch.sh"
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
+# What it starts beyond the sources: git, and the changelog's parser.
+skip_unless_installed git git dpkg-parsechangelog dpkg-dev
 # As root, the page's commands run as a fresh id of no account (scratch.sh).
 [ "$(id -u)" != 0 ] || again_as_fresh_id
 scratch release-day

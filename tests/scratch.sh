@@ -11,10 +11,30 @@ test_name=$(basename "$0" _test.sh)
 # The test's own arguments after those two, for a run of it again.
 test_args=("${@:3}")
 export LC_ALL=C
+# shellcheck source=SCRIPTDIR/../packaging/needs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../packaging/needs.sh"
 
 fail() {
   echo "$*" >&2
   exit 1
+}
+
+# Ends the test with ctest's status for a test that did not run (77),
+# saying why on the line CI looks for. The reason goes to the file
+# run_script_test.sh names too, by which it tells this skip from a status 77
+# of anything the test starts, which is a failure.
+skip() {
+  echo "$test_name skipped: $*" >&2
+  [ -z "${MATRIX_SKIP_NOTE:-}" ] || printf '%s\n' "$*" >"$MATRIX_SKIP_NOTE"
+  exit 77
+}
+
+# Skips the test where one of the COMMANDs it starts is missing, naming the
+# package it comes with (needs.sh).
+# Usage: skip_unless_installed COMMAND PACKAGE [COMMAND PACKAGE ...]
+skip_unless_installed() {
+  local missing
+  missing=$(needs "$@") || skip "$missing"
 }
 
 # Nothing of a calling git's: none of git's own variables, which a hook or a
@@ -34,6 +54,25 @@ scratch() {
   : >"$GIT_CONFIG_GLOBAL"
   export GIT_AUTHOR_NAME=maintainer GIT_AUTHOR_EMAIL=maintainer@example.org
   export GIT_COMMITTER_NAME=maintainer GIT_COMMITTER_EMAIL=maintainer@example.org
+}
+
+# Prints PATH without COMMAND: each of its folders that holds it, in links to
+# all its other files in a folder under DIR.
+# Usage: path_without COMMAND DIR
+path_without() {
+  local folders folder path="" i
+  IFS=: read -r -a folders <<<"$PATH"
+  for ((i = 0; i < ${#folders[@]}; i++)); do
+    folder=${folders[i]}
+    if [ -e "$folder/$1" ]; then
+      folder=$2/$i
+      mkdir -p "$folder"
+      cp -s "${folders[i]}"/* "$folder"/ 2>/dev/null || true
+      rm "$folder/$1"
+    fi
+    path+=${path:+:}$folder
+  done
+  printf '%s' "$path"
 }
 
 # Prints WORD quoted for any POSIX shell to read back as it is: in single
@@ -92,12 +131,8 @@ copy_sources() {
 # Where anyone may write, and so where an id could leave something behind.
 shared_folders=(/tmp /var/tmp /dev/shm /run/lock)
 
-# ctest's status for a test that did not run (its SKIP_RETURN_CODE), saying
-# why on the line CI looks for.
-skip_as_root() {
-  echo "$test_name skipped: $*; run the suite as a user who is not root to run the pages' commands" >&2
-  exit 77
-}
+# As root, where no other id can be taken: skipped, saying so.
+skip_as_root() { skip "$*; run the suite as a user who is not root to run the pages' commands"; }
 
 # Runs COMMAND as ID in DIR, with no group, capability or way back to root,
 # no descriptor above 2 and only the environment given. It starts in a
@@ -123,11 +158,13 @@ as_id() (
 )
 
 # Prints the processes that run as ID, one a line, but the dead ones that
-# wait for a parent to reap them: where init reaps nothing, they stay.
+# wait for a parent to reap them: where init reaps nothing, they stay. A
+# process that ends while grep reads makes grep fail, and those it found
+# still count.
 processes_of() {
   local files
   files=$(grep -l -E "^Uid:([[:space:]]+[0-9]+)*[[:space:]]+$1([[:space:]]|$)" /proc/[0-9]*/status 2>/dev/null) ||
-    return 0
+    true
   xargs -r grep -L -E '^State:[[:space:]]+Z' <<<"$files" 2>/dev/null || true
 }
 
@@ -157,17 +194,22 @@ sealed_copy() {
 # removes.
 # Usage: clean_up_after ID BASE
 clean_up_after() {
-  local id=$1 base=$2 left rounds=0
+  local id=$1 base=$2 left=() rounds=0
   while [ -n "$(processes_of "$id")" ] && [ $rounds -lt 100 ]; do
     as_id "$id" / -- bash -c 'kill -KILL -1' 2>/dev/null || true
     rounds=$((rounds + 1))
+    # A process killed in the middle of a big link may take a while to go.
+    sleep 0.1
   done
   [ -z "$(processes_of "$id")" ] || fail "$test_name: processes of id $id outlive every kill: $(processes_of "$id")"
-  left=$(find "${shared_folders[@]}" "$work_dir" -xdev -path "$base" -prune -o -uid "$id" -print 2>/dev/null || true)
+  # NUL-separated: a name is the id's to choose, a line end in it too, and a
+  # line of a list would be any path it liked. A folder of the id's goes whole.
+  mapfile -d '' -t left < <(find "${shared_folders[@]}" "$work_dir" -xdev \( -samefile "$base" -prune \) -o \
+    \( -uid "$id" -prune -print0 \) 2>/dev/null || true)
   rm -rf "$base"
-  [ -z "$left" ] || {
-    xargs -d '\n' rm -rf -- <<<"$left"
-    fail "$test_name: as id $id, it left behind: $(tr '\n' ' ' <<<"$left")"
+  [ ${#left[@]} -eq 0 ] || {
+    rm -rf -- "${left[@]}"
+    fail "$test_name: as id $id, it left behind: $(printf '%q ' "${left[@]}")"
   }
 }
 
@@ -197,6 +239,7 @@ again_as_fresh_id() {
     folder=$(cd "$folder" 2>/dev/null && pwd) || continue
     [[ $folder != *[\'\$]* ]] || continue
     base=$(mktemp -d "$folder/$test_name.XXXXXX" 2>/dev/null) || continue
+    trap 'rm -rf "$base"' EXIT
     chmod 711 "$base"
     mkdir -m 700 "$base/work"
     chown "$id:$id" "$base/work"

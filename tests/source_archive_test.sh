@@ -6,8 +6,8 @@
 # can be started; git finds no checkout around it there.
 # Usage: tests/source_archive_test.sh matrix-VERSION.tar.gz VERSION
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 version=$2

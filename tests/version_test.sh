@@ -7,13 +7,15 @@
 # each way of raising it by hand that a release would only fail on later.
 # Usage: tests/version_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/scratch.sh
 . "$here/scratch.sh"
 # shellcheck source=SCRIPTDIR/page_blocks.sh
 . "$here/page_blocks.sh"
+# What it starts beyond the sources: git, and the changelog's parser.
+skip_unless_installed git git dpkg-parsechangelog dpkg-dev
 # As root, releasing.md's command for the notes runs as a fresh id of no
 # account (scratch.sh).
 [ "$(id -u)" != 0 ] || again_as_fresh_id
@@ -110,20 +112,8 @@ changed=$(diff -r -q "$pristine" "$tree" | grep -v '^Only in .*: dist$' || true)
 checkout() {
   git init -q && git add -A && git -c user.name=t -c user.email=t@example.org commit -q -m tree
 }
-# A PATH without dpkg-parsechangelog: each folder that holds it, in links to
-# all its other files.
-no_parser_path=""
-IFS=: read -r -a folders <<<"$PATH"
-for ((i = 0; i < ${#folders[@]}; i++)); do
-  folder=${folders[i]}
-  if [ -e "$folder/dpkg-parsechangelog" ]; then
-    folder=$work/no-parser/$i
-    mkdir -p "$folder"
-    cp -s "${folders[i]}"/* "$folder"/ 2>/dev/null || true
-    rm "$folder/dpkg-parsechangelog"
-  fi
-  no_parser_path+=${no_parser_path:+:}$folder
-done
+# shellcheck disable=SC2034 # expanded where a refusal's setting is run
+no_parser_path=$(path_without dpkg-parsechangelog "$work/no-parser")
 refusals=(
   ":|1.0|\"1.0\" is not a version of three numbers joined by dots"
   ":|$new.1|\"$new.1\" is not a version of three numbers"

@@ -8,8 +8,8 @@
 # does (its code pages, its number for a full disk).
 # Usage: tests/wine_test.sh   (builds the windows and test presets first)
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 cd "$(dirname "$0")/.."
 
 # Warnings are errors here, as in every check of the project's own.

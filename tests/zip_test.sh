@@ -6,8 +6,8 @@
 # may be mounted where nothing can be started.
 # Usage: tests/zip_test.sh matrix-VERSION-win64.zip VERSION
 set -euo pipefail
-# A user's CDPATH would have cd print where it went, and choose the folder.
-unset CDPATH
+# shellcheck source=SCRIPTDIR/../packaging/folders.sh
+. "$(dirname "$(readlink -f "$0")")/../packaging/folders.sh"
 # The tools' words, which this script reads, as the C locale writes them.
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
