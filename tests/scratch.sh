@@ -46,10 +46,12 @@ done
 # Makes work, a folder NAME.XXXXXX of its own under WORK_DIR, removed on exit
 # whatever a step left in it read-only, and gives git a configuration there:
 # empty, as no system's or user's is read or written, and one name for every
-# commit.
+# commit. Under set -e a failing command ends a trap too: chmod fails where a
+# file goes while it walks, as one does when the test is stopped and what it
+# started removes its own files, and the removal must still run.
 scratch() {
   work=$(mktemp -d "$work_dir/$1.XXXXXX")
-  trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'chmod -R u+w "$work" 2>/dev/null || true; rm -rf "$work"' EXIT
   export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=$work/gitconfig
   : >"$GIT_CONFIG_GLOBAL"
   export GIT_AUTHOR_NAME=maintainer GIT_AUTHOR_EMAIL=maintainer@example.org
