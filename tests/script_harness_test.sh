@@ -15,9 +15,13 @@ build_dir=$(cd "$3" && pwd)
 ctest=$4
 scratch script-harness
 
-# Prints, NUL-separated, the command ctest runs for the test NAME.
+# Prints, NUL-separated, the command ctest runs for the test NAME. ctest
+# reads the build folder's list of tests from a copy: run there, even to list
+# them, it would write its log anew, which CI reads after the suite.
+mkdir "$work/tests"
+cp "$build_dir/CTestTestfile.cmake" "$work/tests/"
 registered() {
-  "$ctest" --test-dir "$build_dir" --show-only=json-v1 | python3 -c '
+  "$ctest" --test-dir "$work/tests" --show-only=json-v1 | python3 -c '
 import json, sys
 for test in json.load(sys.stdin)["tests"]:
     if test["name"] == sys.argv[1]:
