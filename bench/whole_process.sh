@@ -6,8 +6,8 @@
 # number costs are seen apart; peak memory; system calls; instructions; then
 # discarding a 1 GiB line against cat. Its files, the 1 GiB one among them,
 # go in a folder of the tree's build/, not in TMPDIR, which is often a small
-# tmpfs. Ends with status 1 where the typed 50 x 50 run takes more
-# instructions than its budget.
+# tmpfs. Ends with status 1 where a number takes more than 1.10 times the
+# no-rules program's instructions.
 # Needs Google Benchmark's build (none of it here), python3, strace,
 # /usr/bin/time and valgrind.
 # Usage: bench/whole_process.sh [path/to/matrix]   (default build/bench/matrix)
@@ -23,9 +23,11 @@ no_rules=$(dirname -- "$binary")/matrix_no_rules
   echo "whole_process.sh: no $no_rules beside the program: the bench preset builds it" >&2
   exit 1
 }
-# The typed 50 x 50 run's instructions, which no load moves: a rule that
-# comes to cost more per number shows here first.
-budget=400000
+# Instructions a number, which no load moves, against the no-rules program's,
+# built beside it by the same compiler: both move with the compiler and the
+# C library, and what the rules cost is what is left. Above this ratio the
+# script fails; a rule that comes to cost more a number shows here first.
+most_ratio=1.10
 mkdir -p "$here/../build"
 work=$(mktemp -d "$(cd "$here/../build" && pwd)/whole-process.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -96,12 +98,26 @@ instructions() {
   sed -n 's/.*Collected : //p' "$work/cg.err"
 }
 typed=$(instructions "$binary" "$work/typed.txt")
+one=$(instructions "$binary" "$work/one.txt")
+no_rules_typed=$(instructions "$no_rules" "$work/typed.txt")
+no_rules_one=$(instructions "$no_rules" "$work/one.txt")
 echo "instructions (callgrind, empty environment, output to a file): 50 x 50 typed $typed," \
-  "mixed $(instructions "$binary" "$work/mixed.txt"), 1 x 1 $(instructions "$binary" "$work/one.txt");" \
-  "no rules: 50 x 50 typed $(instructions "$no_rules" "$work/typed.txt")," \
-  "1 x 1 $(instructions "$no_rules" "$work/one.txt")"
+  "mixed $(instructions "$binary" "$work/mixed.txt"), 1 x 1 $one;" \
+  "no rules: 50 x 50 typed $no_rules_typed, 1 x 1 $no_rules_one"
 echo "instructions, 50 x 50 typed to /dev/null, written at every statement:" \
   "$(instructions "$binary" "$work/typed.txt" /dev/null)"
+# The compiler, as the build folder beside the program names it.
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$(dirname -- "$binary")/CMakeCache.txt" 2>/dev/null || true)
+compiler=$({ "${compiler:-c++}" --version 2>/dev/null || echo unknown; } | head -n 1)
+ratio=$(python3 - "$typed" "$one" "$no_rules_typed" "$no_rules_one" "$compiler" <<'PY'
+import sys
+typed, one, no_rules_typed, no_rules_one = map(int, sys.argv[1:5])
+matrix, no_rules = (typed - one) / 2500, (no_rules_typed - no_rules_one) / 2500
+print(f"instructions a number ({sys.argv[5]}): matrix {matrix:.1f}, no rules {no_rules:.1f},"
+      f" ratio {matrix / no_rules:.3f}", file=sys.stderr)
+print(f"{matrix / no_rules:.3f}")
+PY
+)
 
 # A 1 GiB line after the last value, discarded by the final DiscardLine.
 {
@@ -132,8 +148,8 @@ print(f"1 GiB line: matrix {gib / (matrix_ns / 1e9):.2f} GB/s, cat {gib / (cat_n
       f" ratio {matrix_ns / cat_ns:.2f}")
 PY
 
-if ((typed > budget)); then
-  echo "whole_process.sh: the typed 50 x 50 run took $typed instructions, above its budget of $budget" >&2
+if python3 -c 'import sys; sys.exit(float(sys.argv[1]) <= float(sys.argv[2]))' "$ratio" "$most_ratio"; then
+  echo "whole_process.sh: a number takes $ratio times the no-rules program's instructions, above $most_ratio" >&2
   exit 1
 fi
-echo "the typed 50 x 50 run is within its budget of $budget instructions"
+echo "a number takes $ratio times the no-rules program's instructions, within $most_ratio"

@@ -3,6 +3,7 @@
 // they read. Every call is checked against the reading rules, and the whole
 // sequence must give the same results whatever size the reads come in.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -82,7 +83,12 @@ std::vector<std::int64_t> Replay(std::string_view operations, std::string_view i
         }
         const std::string_view token = input.substr(first, InputTaken() - first);
         Check(InputTaken() >= first && token.size() <= 32);
-        Check(token.find_first_of(std::string_view("\0 \t\r\n\x1A", 6)) == std::string::npos);
+        // Every byte of it is above 32, and it is the longest the rules
+        // allow: 32 bytes, or up to the end of input or a byte of 32 or less.
+        Check(std::all_of(token.begin(), token.end(),
+                          [](char c) { return static_cast<unsigned char>(c) > ' '; }));
+        Check(token.empty() || token.size() == 32 || InputTaken() == input.size() ||
+              static_cast<unsigned char>(input[InputTaken()]) <= ' ');
         if (token.empty()) {
           Check(result == 0 && !IoFailed());
         } else {

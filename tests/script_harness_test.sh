@@ -28,12 +28,18 @@ for test in json.load(sys.stdin)["tests"]:
         sys.stdout.write("".join(arg + "\0" for arg in test["command"]))' "$1"
 }
 
-# Runs the test NAME as ctest would, with its time cut to SECONDS, in a
-# folder and with a TMPDIR of its own; prints its status and keeps its
-# words in $work/NAME.log. It must have made its scratch by then, in the build
-# folder or TMPDIR, and left neither otherwise than it found them.
+# What the scripts named PREFIX_test.sh make in the shared temporary
+# folders: as root, where the fresh id cannot reach the build folder, its
+# scratch is there, named PREFIX.XXXXXX.
+shared_scratch() { find /tmp /var/tmp /dev/shm -maxdepth 1 -name "$1.*" 2>/dev/null | LC_ALL=C sort; }
+
+# Runs the test NAME, of the script PREFIX_test.sh, as ctest would, with its
+# time cut to SECONDS, in a folder and with a TMPDIR of its own; keeps its
+# words in $work/NAME.log. It must have made its scratch by then, in the
+# build folder, TMPDIR or a shared temporary folder, and left none of them
+# otherwise than it found them.
 overrun() {
-  local name=$1 seconds=$2 command before_build status=0 pid made=""
+  local name=$1 prefix=$2 seconds=$3 command before_build before_shared status=0 pid made=""
   mapfile -d '' -t command < <(registered "$name")
   # A test whose tool is missing here is registered as a skip alone.
   [ "${command[3]:-}" != skip ] || {
@@ -45,10 +51,11 @@ overrun() {
   command[2]=$seconds
   mkdir "$work/$name" "$work/$name/tmp"
   before_build=$(ls -A "$build_dir")
+  before_shared=$(shared_scratch "$prefix")
   (cd "$work/$name" && TMPDIR=$work/$name/tmp exec "${command[@]}") >"$work/$name.log" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
-    if [ "$(ls -A "$build_dir")" != "$before_build" ] ||
+    if [ "$(ls -A "$build_dir")" != "$before_build" ] || [ "$(shared_scratch "$prefix")" != "$before_shared" ] ||
       [ -n "$(find "$work/$name/tmp" -mindepth 1 -maxdepth 1 ! -name 'script-test.*')" ]; then
       made=yes
     fi
@@ -61,14 +68,16 @@ overrun() {
   ! grep -q "left behind" "$work/$name.log" || fail "$name, stopped: $(cat "$work/$name.log")"
   [ "$(ls -A "$build_dir")" = "$before_build" ] ||
     fail "$name, stopped after $seconds s, left in the build folder: $(comm -13 <(echo "$before_build") <(ls -A "$build_dir"))"
+  [ "$(shared_scratch "$prefix")" = "$before_shared" ] ||
+    fail "$name, stopped after $seconds s, left: $(comm -13 <(echo "$before_shared") <(shared_scratch "$prefix"))"
   { [ -z "$(ls -A "$work/$name/tmp")" ] && [ "$(ls -A "$work/$name")" = tmp ]; } ||
     fail "$name, stopped after $seconds s, left in its folder or TMPDIR: $(ls -A "$work/$name" "$work/$name/tmp")"
 }
 # Each is stopped well before it would end: lintian's takes some 3 s.
-overrun page_commands 4
-overrun version 4
-overrun release_day 4
-overrun debian_package_lintian 1
+overrun page_commands page_commands 4
+overrun version version 4
+overrun release_day release_day 4
+overrun debian_package_lintian lintian 1
 echo "each script test stopped by its own time leaves nothing behind"
 
 # --- A skip is a missing tool's, or the test's own; a status 77 is no skip.

@@ -1,171 +1,131 @@
 #include "console/input.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 
-#include "console/parse_integer.h"
+InputBytes g_input_bytes;
 
 namespace {
 
 // Large reads let a long line be discarded as fast as the system can hand it
 // over; this size measured best, and untouched it costs no memory.
 constexpr std::size_t kBufferSize = std::size_t{512} * 1024;
-// Ctrl+Z ends input where it stands; it is never taken, so the end lasts.
-constexpr unsigned char kCtrlZ = 26;
+
+// The buffer and the Ctrl+Z after its bytes, alone, so that AddressSanitizer
+// sees where it ends: nothing is read past the Ctrl+Z, nor pointed to.
+unsigned char g_data[kBufferSize + 1];
 
 struct Input {
   Device device;
-  // Bytes taken before data[0]: with `next`, how far reading has come, which
-  // the reading fuzzer holds every call to.
+  // Bytes taken before g_data[0]: with g_input_bytes.next, how far reading
+  // has come, which the reading fuzzer holds every call to.
   std::uint64_t before = 0;
-  const unsigned char* next = nullptr;  // the first unread byte
-  unsigned char* end = nullptr;         // one past the buffered bytes
-  bool ended = false;                   // the stream has ended, for good
-  // A Ctrl+Z always stands at `end`, where no read put it: it ends a blank or
-  // a token there as a real one would, so that neither has to watch for the
-  // end, and what ends there is checked once.
-  unsigned char data[kBufferSize + 1];
+  bool ended = false;  // the stream has ended, for good
 };
 
 Input g_input;
 
+/// Whether a read may bring more bytes: not after the end or a failure.
+bool CanReadMore() { return !g_input.ended && !IoFailed(); }
+
 /// Moves the unread bytes to the start of the buffer and reads more behind
-/// them; false at the end of input or after a failed read. The bytes kept are
-/// a token that the last read cut, at most kMaxToken - 1 of them, so that a
-/// token always lies whole in the buffer.
-bool ReadMore() {
-  Input& in = g_input;
-  if (in.ended || IoFailed()) return false;
-  const auto kept = static_cast<std::size_t>(in.end - in.next);
-  in.before += static_cast<std::size_t>(in.next - in.data);
-  std::memmove(in.data, in.next, std::min(kept, kMaxToken));
-  in.next = in.data;
-  in.end = in.data + kept;
+/// them, where a read may bring more. The bytes kept are a token that the
+/// last read cut, shorter than the cut, so that a token always lies whole in
+/// the buffer.
+void ReadMore() {
+  if (!CanReadMore()) return;
+  InputBytes& at = g_input_bytes;
+  const auto kept = static_cast<std::size_t>(at.end - at.next);
+  g_input.before += static_cast<std::size_t>(at.next - g_data);
+  std::memmove(g_data, at.next, kept);
   IoError error;
-  const std::size_t count = in.device.read(in.device.context, in.end, kBufferSize - kept, &error);
+  const std::size_t count =
+      g_input.device.read(g_input.device.context, g_data + kept, kBufferSize - kept, &error);
   if (error.code != 0) {
     RecordIoError(error);
   } else if (count == 0) {
-    in.ended = true;
+    g_input.ended = true;
   }
-  in.end += count;
-  *in.end = kCtrlZ;
-  return count != 0;
+  g_data[kept + count] = kCtrlZ;
+  at = {g_data, g_data + kept + count};
 }
 
 /// Makes sure a byte is buffered; false at the end of input or after a failed
 /// read. Nothing is read while a byte is at hand: at a terminal a read waits
 /// for the next line.
-bool Fill() { return g_input.next < g_input.end || ReadMore(); }
-
-/// Whether each byte is a blank that ReadInteger skips: every byte up to 32
-/// but Ctrl+Z. A table, so that the loop over the blanks makes one test a
-/// byte rather than two.
-constexpr std::array<bool, 256> kBlank = [] {
-  std::array<bool, 256> blank{};
-  for (int byte = 0; byte <= ' '; ++byte) blank[byte] = byte != kCtrlZ;
-  return blank;
-}();
-
-/// The first byte from `p` on that is no blank: above 32, or a Ctrl+Z. The
-/// Ctrl+Z at the end of the buffer stops it as a real one does, and tells
-/// itself apart by where it stands.
-const unsigned char* SkipBlanks(const unsigned char* p) {
-  while (kBlank[*p]) ++p;
-  return p;
-}
-
-/// Where SkipBlanks stops at a Ctrl+Z, `p`: a real one ends input, and the
-/// one at the end of the bytes at hand has the reads go on until a byte that
-/// is no blank. The first byte of the token that follows, or null at the end
-/// of input.
-[[gnu::noinline]] const unsigned char* SkipBlanksToCtrlZ(const unsigned char* p) {
-  Input& in = g_input;
-  in.next = p;
-  while (in.next == in.end) {
-    if (!ReadMore()) return nullptr;
-    in.next = SkipBlanks(in.next);
-  }
-  return *in.next == kCtrlZ ? nullptr : in.next;
-}
-
-/// ScanInteger where the token at `p` runs to the end of the bytes at hand:
-/// it is kept at the buffer's start and scanned again with the next read
-/// behind it, until a blank, the cut or the end of input ends it.
-[[gnu::noinline]] ScannedInteger ScanAcrossReads(const unsigned char* p) {
-  Input& in = g_input;
-  in.next = p;
-  for (;;) {
-    ReadMore();
-    const ScannedInteger token = ScanInteger(in.next);
-    if (token.end != in.end || token.end - in.next == static_cast<std::ptrdiff_t>(kMaxToken) ||
-        in.ended || IoFailed()) {
-      return token;
-    }
-  }
+bool Fill() {
+  if (g_input_bytes.next == g_input_bytes.end) ReadMore();
+  return g_input_bytes.next != g_input_bytes.end;
 }
 
 }  // namespace
 
 void OpenInput(const Device& device) {
-  g_input.device = device;
-  g_input.before = 0;
-  g_input.next = g_input.end = g_input.data;
-  *g_input.end = kCtrlZ;
-  g_input.ended = false;
+  g_input = Input{device};
+  g_data[0] = kCtrlZ;
+  g_input_bytes = {g_data, g_data};
+}
+
+std::int32_t ReadIntegerRest(const unsigned char* p) {
+  InputBytes& at = g_input_bytes;
+  // Blanks that run to the end of the bytes at hand go on in the next read.
+  while (p == at.end) {
+    at.next = p;
+    if (!Fill()) return 0;
+    p = at.next;
+    while (kBlank[*p]) ++p;
+  }
+  // A real Ctrl+Z ends input, and stays, so that the end lasts.
+  if (*p == kCtrlZ) {
+    at.next = p;
+    return 0;
+  }
+  // A token that runs to the end of the bytes at hand, shorter than the cut,
+  // may go on in the next read: it is moved to the buffer's start, the read
+  // goes behind it, and it is scanned again.
+  ScannedInteger token = ScanInteger(p);
+  while (token.end == at.end && token.end - p < static_cast<std::ptrdiff_t>(kMaxToken) &&
+         CanReadMore()) {
+    at.next = p;
+    ReadMore();
+    p = at.next;
+    token = ScanInteger(p);
+  }
+  at.next = token.end;
+  if (!token.valid) RecordIoError(IoError{kInvalidInput});
+  return token.value;
 }
 
 int PeekInput() {
   if (!Fill()) return kEndOfInput;
-  const unsigned char byte = *g_input.next;
+  const unsigned char byte = *g_input_bytes.next;
   return byte == kCtrlZ ? kEndOfInput : byte;
 }
 
-void TakeInput() { ++g_input.next; }
+void TakeInput() { ++g_input_bytes.next; }
 
 std::uint64_t InputTaken() {
-  return g_input.before + static_cast<std::size_t>(g_input.next - g_input.data);
-}
-
-std::int32_t ReadInteger() {
-  if (IoFailed()) return 0;
-  Input& in = g_input;
-  const unsigned char* p = SkipBlanks(in.next);
-  if (*p == kCtrlZ) {
-    p = SkipBlanksToCtrlZ(p);
-    if (p == nullptr) return 0;
-  }
-  // The token is converted where it lies. One that runs to the end of the
-  // bytes at hand, shorter than the cut, may go on in the next read.
-  ScannedInteger token = ScanInteger(p);
-  if (token.end == in.end && token.end - p < static_cast<std::ptrdiff_t>(kMaxToken)) {
-    token = ScanAcrossReads(p);
-  }
-  in.next = token.end;
-  if (!token.valid) RecordIoError(IoError{kInvalidInput});
-  return token.value;
+  return g_input.before + static_cast<std::size_t>(g_input_bytes.next - g_data);
 }
 
 void DiscardLine() {
   if (IoFailed()) return;
   // A carriage return needs no case of its own: it is dropped like any other
   // byte, and a line feed right after it ends the line.
-  Input& in = g_input;
+  InputBytes& at = g_input_bytes;
   while (Fill()) {
-    const unsigned char* start = in.next;
-    const auto available = static_cast<std::size_t>(in.end - in.next);
-    const auto* line_feed = static_cast<const unsigned char*>(std::memchr(start, '\n', available));
-    const std::size_t line = line_feed ? static_cast<std::size_t>(line_feed - start) : available;
-    if (const void* ctrl_z = std::memchr(start, kCtrlZ, line)) {
-      in.next += static_cast<std::size_t>(static_cast<const unsigned char*>(ctrl_z) - start);
+    const auto available = static_cast<std::size_t>(at.end - at.next);
+    const auto* line_feed =
+        static_cast<const unsigned char*>(std::memchr(at.next, '\n', available));
+    const std::size_t line = line_feed ? static_cast<std::size_t>(line_feed - at.next) : available;
+    if (const void* ctrl_z = std::memchr(at.next, kCtrlZ, line)) {
+      at.next = static_cast<const unsigned char*>(ctrl_z);
       return;
     }
     if (line_feed) {
-      in.next += line + 1;
+      at.next = line_feed + 1;
       return;
     }
-    in.next = in.end;
+    at.next = at.end;
   }
 }

@@ -2,24 +2,18 @@
 
 #include "console/platform.h"
 
-namespace {
-
-IoError g_pending;
-
-}  // namespace
+IoError g_pending_io_error;
 
 void RecordIoError(IoError error) {
-  if (g_pending.code == 0) g_pending = error;
+  if (!IoFailed()) g_pending_io_error = error;
 }
 
-bool IoFailed() { return g_pending.code != 0; }
-
-void ClearIoError() { g_pending = IoError{}; }
+void ClearIoError() { g_pending_io_error = IoError{}; }
 
 // Never inlined, so that the return address names the statement that called it.
 [[gnu::noinline]] void RaiseIoError() {
-  if (g_pending.code == 0) return;
-  const IoError error = g_pending;
-  g_pending = IoError{};
+  if (!IoFailed()) return;
+  const IoError error = g_pending_io_error;
+  g_pending_io_error = IoError{};
   throw EInOutError{error, ImageOffset(__builtin_return_address(0))};
 }

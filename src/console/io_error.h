@@ -37,8 +37,12 @@ struct EInOutError {
 /// Records `error` unless an earlier one is still pending: the first one counts.
 void RecordIoError(IoError error);
 
+/// The pending error, with a code of 0 while none is; io_error.cc alone
+/// changes it. Here so that the test every statement ends with is inlined.
+extern IoError g_pending_io_error;
+
 /// Whether an error is pending; console operations do nothing while one is.
-bool IoFailed();
+[[gnu::always_inline]] inline bool IoFailed() { return g_pending_io_error.code != 0; }
 
 /// Forgets any pending error.
 void ClearIoError();

@@ -74,14 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{-100000000, 0, "-100000000"}, WidthCase{999999999, 0, "999999999"},
         WidthCase{1000000000, 0, "1000000000"}, WidthCase{-999999999, 0, "-999999999"},
         WidthCase{-1000000000, 0, "-1000000000"}, WidthCase{2147483647, 0, "2147483647"},
-        WidthCase{-2147483647 - 1, 11, "-2147483648"}));
+        WidthCase{-2147483647 - 1, 11, "-2147483648"},
+        // Both sides of the widths whose room for digits a "-" takes, and of
+        // the widest field made in one piece.
+        WidthCase{1, 1, "1"}, WidthCase{-1, 1, "-1"}, WidthCase{999999999, 10, " 999999999"},
+        WidthCase{-999999999, 10, "-999999999"}, WidthCase{-1000000000, 10, "-1000000000"},
+        WidthCase{2147483647, 10, "2147483647"}, WidthCase{-7, 16, "              -7"},
+        WidthCase{-7, 17, "               -7"}, WidthCase{-7, -3, "-7"}));
 
 // A listing's numbers, at widths below, at and above three.
 TEST_F(OutputTest, WriteIntegerMatchesTheDecimalForm) {
   Open(OutputKind::kFile);
   std::string expected;
   for (std::int32_t value = -1100; value <= 1100; ++value) {
-    for (const int width : {0, 2, 3, 5}) {
+    for (const int width : {0, 1, 2, 3, 4, 5}) {
       const std::string digits = std::to_string(value);
       expected += std::string(std::max(0, width - static_cast<int>(digits.size())), ' ') + digits;
       expected += '|';
@@ -206,6 +212,27 @@ TEST_F(OutputTest, FailedWriteRecordsItsCodeAndLosesTheStream) {
   FlushOutput();
   EXPECT_EQ(RaisedCode(), 0);
   EXPECT_EQ(streams_.output, "Zad");
+  EXPECT_EQ(streams_.writes, 1);
+}
+
+// Once the output is lost, every write takes the start of the buffer again,
+// however many follow, the error reported or not.
+TEST_F(OutputTest, WritesAfterALossGoNowhereHoweverMany) {
+  streams_.write_room = 0;
+  streams_.write_error = IoError{28, true};
+  Open(OutputKind::kInteractive);
+  WriteText(u"Zadej:");
+  EndWrite();
+  EXPECT_EQ(RaisedCode(), 28);
+  for (std::int32_t value = 0; value < 30000; ++value) {
+    WriteInteger(value, 3);
+    WriteText(u" ");
+  }
+  WriteText(std::u16string(100000, u'x'));
+  FlushOutput();
+  CloseOutput();
+  EXPECT_EQ(RaisedCode(), 0);
+  EXPECT_EQ(streams_.output, "");
   EXPECT_EQ(streams_.writes, 1);
 }
 

@@ -4,9 +4,7 @@
 #include "console/io_error.h"
 #include "console/output.h"
 
-// The loop reads up to 2,500 numbers, most of a run's work: everything it
-// calls is inlined into it, so that a number costs no call.
-[[gnu::flatten]] void ReadMatrix(Matrix& matrix, std::int32_t rows, std::int32_t columns) {
+void ReadMatrix(Matrix& matrix, std::int32_t rows, std::int32_t columns) {
   WriteText(u"Zadej prvky matice oddelene mezerou, novy radek=ENTER");
   EndLine();
   CheckIo();
