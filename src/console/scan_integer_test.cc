@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"12345678", 12345678, 8}, ScanCase{"-12345678", -12345678, 9},
         ScanCase{"123456789 5", 123456789, 9}, ScanCase{"2147483647", 2147483647, 10},
         ScanCase{"-2147483648", -2147483647 - 1, 11}, ScanCase{k31Zeros + "2", 2, 32},
+        ScanCase{std::string(30, '0') + "5 ", 5, 31},
         // A token of 32 bytes is whole; the 33rd byte starts the next one.
         ScanCase{"+" + k31Zeros, 0, 32}, ScanCase{k31Zeros + "78", 7, 32},
         ScanCase{k31Zeros + "000000001", 0, 32},
