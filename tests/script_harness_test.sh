@@ -77,7 +77,12 @@ overrun() {
 overrun page_commands page_commands 4
 overrun version version 4
 overrun release_day release_day 4
-overrun debian_package_lintian lintian 1
+# Lintian's packages the program: where only the script tests run, it is not built.
+if [ -x "$build_dir/matrix" ]; then
+  overrun debian_package_lintian lintian 1
+else
+  echo "the program is not built in $build_dir: lintian's test is not stopped"
+fi
 echo "each script test stopped by its own time leaves nothing behind"
 
 # --- A skip is a missing tool's, or the test's own; a status 77 is no skip.
