@@ -2,18 +2,18 @@
 
 #include "console/platform.h"
 
-IoError g_pending_io_error;
+PendingIoError g_pending_io_error;
 
 void RecordIoError(IoError error) {
-  if (!IoFailed()) g_pending_io_error = error;
+  if (!IoFailed() && error.code != 0) g_pending_io_error = {true, error};
 }
 
-void ClearIoError() { g_pending_io_error = IoError{}; }
+void ClearIoError() { g_pending_io_error = PendingIoError{}; }
 
 // Never inlined, so that the return address names the statement that called it.
 [[gnu::noinline]] void RaiseIoError() {
   if (!IoFailed()) return;
-  const IoError error = g_pending_io_error;
-  g_pending_io_error = IoError{};
+  const IoError error = g_pending_io_error.error;
+  ClearIoError();
   throw EInOutError{error, ImageOffset(__builtin_return_address(0))};
 }

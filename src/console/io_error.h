@@ -37,12 +37,18 @@ struct EInOutError {
 /// Records `error` unless an earlier one is still pending: the first one counts.
 void RecordIoError(IoError error);
 
-/// The pending error, with a code of 0 while none is; io_error.cc alone
-/// changes it. Here so that the test every statement ends with is inlined.
-extern IoError g_pending_io_error;
+/// Whether an error is pending, and which; io_error.cc alone changes them.
+/// Here so that the test every statement ends with is inlined; a flag of its
+/// own, which a store to an integer cannot change, so that a compiler may
+/// carry what it knows of it past the cells a loop stores.
+struct PendingIoError {
+  bool pending = false;
+  IoError error;
+};
+extern PendingIoError g_pending_io_error;
 
 /// Whether an error is pending; console operations do nothing while one is.
-[[gnu::always_inline]] inline bool IoFailed() { return g_pending_io_error.code != 0; }
+[[gnu::always_inline]] inline bool IoFailed() { return g_pending_io_error.pending; }
 
 /// Forgets any pending error.
 void ClearIoError();

@@ -28,15 +28,10 @@ void Become(State state) {
   g_output_room.limit = g_data + (state == State::kOpen ? kOutputBufferSize : 0);
 }
 
-}  // namespace
-
-void OpenOutput(const Device& device) {
-  g_output = Output{device};
-  g_output_room = {g_data, g_data, OutputKind::kFile};
-  Become(State::kUnopened);
-}
-
-char8_t* MakeRoom(std::size_t size) {
+/// Opens the output on the first write, and writes out a buffer too full to
+/// take `size` more bytes, at most kOutputBufferSize. Where they go, with
+/// room for kQuickField bytes whatever `size`.
+char8_t* Room(std::size_t size) {
   OutputRoom& room = g_output_room;
   if (g_output.state == State::kUnopened) {
     const IoError error = g_output.device.query_output(g_output.device.context, &room.kind);
@@ -50,22 +45,55 @@ char8_t* MakeRoom(std::size_t size) {
   return room.next;
 }
 
+/// Writes `count` spaces, in pieces: the padding of a field wider than kQuickField.
 void WriteSpaces(std::size_t count) {
   while (count > 0) {
     const std::size_t part = std::min(count, kQuickField);
     char8_t* const room = Room(part);
     PutSpaces(room);
-    Commit(room + part);
+    g_output_room.next = room + part;
     count -= part;
   }
 }
 
-void EndLine() {
+}  // namespace
+
+void OpenOutput(const Device& device) {
+  g_output = Output{device};
+  g_output_room = {g_data, g_data, OutputKind::kFile};
+  Become(State::kUnopened);
+}
+
+void WriteIntegerSlowly(std::int32_t value, int width) {
   if (IoFailed()) return;
-  char8_t* const room = Room(2);
-  room[0] = '\r';
-  room[1] = '\n';
-  Commit(room + 2);
+  const bool negative = value < 0;
+  const std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  std::size_t field = FieldWidth(magnitude, negative, width);
+  if (field > kQuickField) {
+    const std::size_t length = FieldWidth(magnitude, negative, 0);
+    WriteSpaces(field - length);
+    field = length;
+  }
+  char8_t* const room = Room(field);
+  PutField(room, field, magnitude, negative);
+  g_output_room.next = room + field;
+}
+
+void WriteTextSlowly(std::u16string_view text) {
+  if (IoFailed()) return;
+  // In parts of at most a buffer, each converted where it goes.
+  const char16_t* c = text.data();
+  const char16_t* const end = c + text.size();
+  while (c != end) {
+    const std::size_t part = std::min(static_cast<std::size_t>(end - c), kOutputBufferSize);
+    g_output_room.next = PutText(Room(part), c, c + part, text.data());
+    c += part;
+  }
+}
+
+void EndLine() {
+  WriteText(u"\r\n");
   EndWrite();
 }
 

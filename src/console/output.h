@@ -28,40 +28,11 @@ inline constexpr std::size_t kQuickField = 16;
 struct OutputRoom {
   char8_t* next;  ///< Where the next byte goes.
   /// The end of the room while the output is open, the buffer's start while
-  /// it is not: then no write finds room, and each takes MakeRoom's way.
+  /// it is not: then no write finds room, and each takes its slow way.
   char8_t* limit;
   OutputKind kind;  ///< What standard output is, once it is open.
 };
 extern OutputRoom g_output_room;
-
-/// Opens the output on the first write, and writes out a buffer too full to
-/// take `size` more bytes; Room's way when its quick test fails.
-[[gnu::noinline]] char8_t* MakeRoom(std::size_t size);
-
-/// Where the next `size` bytes (at most kOutputBufferSize) go, with room for
-/// kQuickField bytes whatever `size`; Commit says how many were written.
-/// Every write comes here, so the usual case, an open output with room, is
-/// one test.
-[[gnu::always_inline]] inline char8_t* Room(std::size_t size) {
-  if (static_cast<std::ptrdiff_t>(size) <= g_output_room.limit - g_output_room.next) {
-    return g_output_room.next;
-  }
-  return MakeRoom(size);
-}
-
-/// The bytes up to `end` are written.
-[[gnu::always_inline]] inline void Commit(char8_t* end) { g_output_room.next = end; }
-
-/// Puts kQuickField spaces at `room`: the one way a field is padded. Spaces
-/// of a fixed count compile to a store or two; what lands past the field is
-/// where the next write goes, or in the buffer's slack. Stored as char8_t,
-/// not moved as memset moves bytes, which may change anything.
-[[gnu::always_inline]] inline void PutSpaces(char8_t* room) {
-  for (std::size_t i = 0; i < kQuickField; ++i) room[i] = ' ';
-}
-
-/// Writes `count` spaces, in pieces: the padding of a field wider than kQuickField.
-[[gnu::noinline]] void WriteSpaces(std::size_t count);
 
 /// 10 to the power of each index.
 inline constexpr std::array<std::uint32_t, 10> kPowersOfTen = {
@@ -70,12 +41,14 @@ inline constexpr std::array<std::uint32_t, 10> kPowersOfTen = {
 /// How many characters the number of `magnitude`, after a "-" where
 /// `negative`, takes in a field of at least `width`: the digits the width
 /// leaves room for, one at least, and one more while the number needs it.
-/// Most numbers fit the width, and take one comparison.
+/// Most numbers fit the width, and take one comparison. Only a width beyond
+/// the widest number is more than the number and its sign.
 [[gnu::always_inline]] inline std::size_t FieldWidth(std::uint32_t magnitude, bool negative,
                                                      int width) {
   auto digits = static_cast<std::size_t>(std::clamp(width - int{negative}, 1, 10));
   while (digits < 10 && magnitude >= kPowersOfTen[digits]) ++digits;
-  return std::max(static_cast<std::size_t>(std::max(width, 0)), digits + negative);
+  return width > 10 ? std::max(static_cast<std::size_t>(width), digits + negative)
+                    : digits + negative;
 }
 
 /// "00", "01" ... "99": the two digits of every number below 100.
@@ -88,23 +61,20 @@ inline constexpr std::array<char8_t, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-/// Writes `value` in decimal, right-aligned in a field of at least `width`
-/// characters; a wider number is written in full. Inlined into every loop
-/// that writes numbers, so that a number costs no call.
-[[gnu::always_inline]] inline void WriteInteger(std::int32_t value, int width) {
-  if (IoFailed()) return;
-  // Unsigned negation wraps, so -2147483648 has its magnitude too.
-  std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  std::size_t field = FieldWidth(magnitude, value < 0, width);
-  if (field > kQuickField) [[unlikely]] {
-    const std::size_t length = FieldWidth(magnitude, value < 0, 0);
-    WriteSpaces(field - length);
-    field = length;
-  }
-  char8_t* const room = Room(field);
+/// Puts kQuickField spaces at `room`: the one way a field is padded. Spaces
+/// of a fixed count compile to a store or two; what lands past the field is
+/// where the next write goes, or in the buffer's slack. Stored as char8_t,
+/// not moved as memset moves bytes, which may change anything.
+[[gnu::always_inline]] inline void PutSpaces(char8_t* room) {
+  for (std::size_t i = 0; i < kQuickField; ++i) room[i] = ' ';
+}
+
+/// Puts the number of `magnitude`, after a "-" where `negative`,
+/// right-aligned in the `field` bytes at `room`, at most kQuickField: spaces,
+/// then the digits from the last one back, two a division.
+[[gnu::always_inline]] inline void PutField(char8_t* room, std::size_t field,
+                                            std::uint32_t magnitude, bool negative) {
   PutSpaces(room);
-  // The digits from the last one back, two a division.
   char8_t* first = room + field;
   const auto put_pair = [&first](std::uint32_t pair) {
     first -= 2;
@@ -120,32 +90,64 @@ inline constexpr std::array<char8_t, 200> kDigitPairs = [] {
   } else {
     *--first = static_cast<char8_t>('0' + magnitude);
   }
-  if (value < 0) *--first = '-';
-  Commit(room + field);
+  if (negative) *--first = '-';
 }
 
-/// Writes `text`, one byte a character: ASCII as it is, any other character
-/// as "?". Inlined, so that a short text of the program's own is a store.
-[[gnu::always_inline]] inline void WriteText(std::u16string_view text) {
-  if (IoFailed()) return;
-  // Every text of the program is ASCII; any other character, which has no
-  // byte of its own, is written as "?", a surrogate pair as one.
-  const auto is_high_surrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
-  const auto is_low_surrogate = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
-  const char16_t* c = text.data();
-  const char16_t* const end = c + text.size();
-  while (c != end) {
-    const std::size_t part = std::min(static_cast<std::size_t>(end - c), kOutputBufferSize);
-    char8_t* out = Room(part);
-    for (const char16_t* const stop = c + part; c != stop; ++c) {
-      if (*c < 0x80) {
-        *out++ = static_cast<char8_t>(*c);
-      } else if (!(is_low_surrogate(*c) && c != text.data() && is_high_surrogate(c[-1]))) {
-        *out++ = '?';
-      }
-    }
-    Commit(out);
+/// WriteInteger whole, out of line: where an error is pending, the field is
+/// wider than kQuickField or the room at hand is too small for it.
+[[gnu::noinline]] void WriteIntegerSlowly(std::int32_t value, int width);
+
+/// Writes `value` in decimal, right-aligned in a field of at least `width`
+/// characters; a wider number is written in full. Inlined into every loop
+/// that writes numbers, with no call on its usual way, so that a number
+/// costs none, and what it knows of a pending error carries on.
+[[gnu::always_inline]] inline void WriteInteger(std::int32_t value, int width) {
+  const bool negative = value < 0;
+  // Unsigned negation wraps, so -2147483648 has its magnitude too.
+  const std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const std::size_t field = FieldWidth(magnitude, negative, width);
+  char8_t* const room = g_output_room.next;
+  if (IoFailed() || field > kQuickField ||
+      static_cast<std::ptrdiff_t>(field) > g_output_room.limit - room) [[unlikely]] {
+    return WriteIntegerSlowly(value, width);
   }
+  PutField(room, field, magnitude, negative);
+  g_output_room.next = room + field;
+}
+
+/// Puts the characters from `c` to `stop` of the text that starts at
+/// `start` at `out`, one byte a character: ASCII as it is, any other
+/// character, which has no byte of its own, as "?", a surrogate pair as one.
+/// Returns where they end.
+[[gnu::always_inline]] inline char8_t* PutText(char8_t* out, const char16_t* c,
+                                               const char16_t* stop, const char16_t* start) {
+  const auto is_high_surrogate = [](char16_t d) { return d >= 0xD800 && d <= 0xDBFF; };
+  const auto is_low_surrogate = [](char16_t d) { return d >= 0xDC00 && d <= 0xDFFF; };
+  for (; c != stop; ++c) {
+    if (*c < 0x80) {
+      *out++ = static_cast<char8_t>(*c);
+    } else if (!(is_low_surrogate(*c) && c != start && is_high_surrogate(c[-1]))) {
+      *out++ = '?';
+    }
+  }
+  return out;
+}
+
+/// WriteText whole, out of line: where an error is pending or the room at
+/// hand is too small for the text.
+[[gnu::noinline]] void WriteTextSlowly(std::u16string_view text);
+
+/// Writes `text`, one byte a character: ASCII as it is, any other character
+/// as "?". Inlined, with no call on its usual way, so that a short text of
+/// the program's own is a store.
+[[gnu::always_inline]] inline void WriteText(std::u16string_view text) {
+  char8_t* const room = g_output_room.next;
+  if (IoFailed() || static_cast<std::ptrdiff_t>(text.size()) > g_output_room.limit - room)
+      [[unlikely]] {
+    return WriteTextSlowly(text);
+  }
+  g_output_room.next = PutText(room, text.data(), text.data() + text.size(), text.data());
 }
 
 /// Writes CR LF, then ends the write statement as EndWrite does.
