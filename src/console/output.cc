@@ -8,11 +8,8 @@ namespace {
 // AddressSanitizer sees where they end.
 char8_t g_data[kOutputBufferSize + kQuickField];
 
-enum class State {
-  kUnopened,
-  kOpen,
-  kShut,  ///< Lost to a failed write or closed: nothing more goes out.
-};
+// Shut: lost to a failed write, or closed; nothing more goes out.
+enum class State { kUnopened, kOpen, kShut };
 
 struct Output {
   Device device;

@@ -52,14 +52,10 @@ inline constexpr std::array<std::uint32_t, 10> kPowersOfTen = {
 }
 
 /// "00", "01" ... "99": the two digits of every number below 100.
-inline constexpr std::array<char8_t, 200> kDigitPairs = [] {
-  std::array<char8_t, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char8_t>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char8_t>('0' + i % 10);
-  }
-  return pairs;
-}();
+inline constexpr char8_t kDigitPairs[] =
+    u8"00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    u8"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    u8"8081828384858687888990919293949596979899";
 
 /// Puts kQuickField spaces at `room`: the one way a field is padded. Spaces
 /// of a fixed count compile to a store or two; what lands past the field is

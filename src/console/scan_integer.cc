@@ -1,21 +1,16 @@
 #include "console/scan_integer.h"
 
-namespace {
-
-bool IsX(unsigned char c) { return c == 'x' || c == 'X'; }
-
-}  // namespace
-
 ScannedInteger ScanInteger(const unsigned char* const token) {
+  const auto is_x = [](unsigned char c) { return c == 'x' || c == 'X'; };
   const bool negative = token[0] == '-';
   std::size_t first = negative || token[0] == '+';
   // A hexadecimal numeral after its prefix. Watched at every digit, the value
   // never gets past its base times its limit plus a digit, which 64 bits
   // hold; so a hexadecimal numeral's leading zeros are free, and a ninth
   // significant digit does not fit.
-  const std::size_t prefix = token[first] == '$' || IsX(token[first])       ? 1
-                             : token[first] == '0' && IsX(token[first + 1]) ? 2
-                                                                            : 0;
+  const std::size_t prefix = token[first] == '$' || is_x(token[first])       ? 1
+                             : token[first] == '0' && is_x(token[first + 1]) ? 2
+                                                                             : 0;
   first += prefix;
   std::uint64_t value = 0;
   const std::size_t end =
