@@ -64,8 +64,7 @@ void OpenOutput(const Device& device) {
 void WriteIntegerSlowly(std::int32_t value, int width) {
   if (IoFailed()) return;
   const bool negative = value < 0;
-  const std::uint32_t magnitude =
-      negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = Magnitude(value);
   std::size_t field = FieldWidth(magnitude, negative, width);
   if (field > kQuickField) {
     const std::size_t length = FieldWidth(magnitude, negative, 0);

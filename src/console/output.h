@@ -57,10 +57,9 @@ inline constexpr char8_t kDigitPairs[] =
     u8"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     u8"8081828384858687888990919293949596979899";
 
-/// Puts kQuickField spaces at `room`: the one way a field is padded. Spaces
-/// of a fixed count compile to a store or two; what lands past the field is
-/// where the next write goes, or in the buffer's slack. Stored as char8_t,
-/// not moved as memset moves bytes, which may change anything.
+/// Puts kQuickField spaces at `room`, the one way a field is padded: a store
+/// or two of char8_t, which unlike memset's change nothing else. What lands
+/// past the field is where the next write goes, or in the buffer's slack.
 [[gnu::always_inline]] inline void PutSpaces(char8_t* room) {
   for (std::size_t i = 0; i < kQuickField; ++i) room[i] = ' ';
 }
@@ -89,6 +88,11 @@ inline constexpr char8_t kDigitPairs[] =
   if (negative) *--first = '-';
 }
 
+/// The magnitude of `value`: unsigned negation wraps, so -2147483648 has one too.
+[[gnu::always_inline]] inline std::uint32_t Magnitude(std::int32_t value) {
+  return value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+}
+
 /// WriteInteger whole, out of line: where an error is pending, the field is
 /// wider than kQuickField or the room at hand is too small for it.
 [[gnu::noinline]] void WriteIntegerSlowly(std::int32_t value, int width);
@@ -99,9 +103,7 @@ inline constexpr char8_t kDigitPairs[] =
 /// costs none, and what it knows of a pending error carries on.
 [[gnu::always_inline]] inline void WriteInteger(std::int32_t value, int width) {
   const bool negative = value < 0;
-  // Unsigned negation wraps, so -2147483648 has its magnitude too.
-  const std::uint32_t magnitude =
-      negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = Magnitude(value);
   const std::size_t field = FieldWidth(magnitude, negative, width);
   char8_t* const room = g_output_room.next;
   if (IoFailed() || field > kQuickField ||
